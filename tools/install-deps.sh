@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages that building (and, with --tests, testing)
+# Panelsmith needs. Packages already present are left alone.
+set -e
+
+packages="cmake g++ make qtbase5-dev qttools5-dev qttools5-dev-tools libquazip1-qt5-dev zlib1g-dev"
+if [ "$1" = "--tests" ]; then
+    packages="$packages krita xvfb xauth"
+fi
+
+missing=""
+for package in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing:$missing"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
