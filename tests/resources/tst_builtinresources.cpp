@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,8 @@ private slots:
     void layoutFile_data();
     void layoutFile();
     void paperSizes();
+    void icon_data();
+    void icon();
 };
 
 static QJsonDocument readJson(const QString &path)
@@ -115,6 +118,39 @@ void TestBuiltinResources::paperSizes()
         QCOMPARE(row.value(QStringLiteral("width")).toInt(-1), std::get<1>(expected.at(i)));
         QCOMPARE(row.value(QStringLiteral("height")).toInt(-1), std::get<2>(expected.at(i)));
     }
+}
+
+void TestBuiltinResources::icon_data()
+{
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("Panelsmith.png") << 64;
+    QTest::newRow("help-about.png") << 96;
+    QTest::newRow("help-help.png") << 96;
+}
+
+// PNG images of 8-bit RGBA colour, read from the file's header.
+void TestBuiltinResources::icon()
+{
+    QFETCH(int, size);
+
+    QFile file(QStringLiteral(":/icons/") + QTest::currentDataTag());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
+    const auto number = [&png](int at) {
+        return int(quint8(png.at(at))) << 24 | int(quint8(png.at(at + 1))) << 16 | int(quint8(png.at(at + 2))) << 8
+               | int(quint8(png.at(at + 3)));
+    };
+    QCOMPARE(number(16), size);
+    QCOMPARE(number(20), size);
+    QCOMPARE(int(png.at(24)), 8);
+    QCOMPARE(int(png.at(25)), 6);
+
+    const QImage image = QImage::fromData(png, "PNG");
+    QCOMPARE(image.size(), QSize(size, size));
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
 }
 
 QTEST_GUILESS_MAIN(TestBuiltinResources)
