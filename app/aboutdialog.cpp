@@ -3,6 +3,7 @@
 
 #include "helpprovider.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
