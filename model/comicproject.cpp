@@ -173,11 +173,19 @@ bool ComicProject::save(QString folder)
     if (folder.isEmpty())
         return false;
 
-    const QSharedPointer<QSettings> settings = projectSettings(folder);
-    settings->clear();
-    save(settings);
-    settings->sync();
-    return settings->status() == QSettings::NoError;
+    // QSettings keeps the first error it met. A project file that did not
+    // parse when it was read leaves a FormatError that hides whether the new
+    // file could be written; once written, the file parses, so writing it a
+    // second time tells.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QSharedPointer<QSettings> settings = projectSettings(folder);
+        settings->clear();
+        save(settings);
+        settings->sync();
+        if (settings->status() != QSettings::FormatError)
+            return settings->status() == QSettings::NoError;
+    }
+    return false;
 }
 
 QSharedPointer<ComicProject> ComicProject::load(QSharedPointer<QSettings> settings)

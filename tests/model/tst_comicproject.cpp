@@ -34,6 +34,8 @@ private slots:
     void saveFolderChoice();
     void saveClearsTheFile();
     void saveReportsWriteFailure();
+    void saveOverMalformedFile_data();
+    void saveOverMalformedFile();
 
     void indexInProject();
 
@@ -508,6 +510,30 @@ void TestComicProject::saveReportsWriteFailure()
     QVERIFY(!project.save(file));
     project.setFoldername(file);
     QVERIFY(!project.save(QString()));
+}
+
+void TestComicProject::saveOverMalformedFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("unclosed section") << QByteArray("[Project\nauthor=someone else\n");
+    QTest::newRow("bad key") << QByteArray("[Project]\n\\=x\n");
+    QTest::newRow("not text") << QByteArray("\xff\xfe[x]\n");
+}
+
+void TestComicProject::saveOverMalformedFile()
+{
+    // A file that does not parse is replaced like any other, and the save succeeds.
+    QFETCH(QByteArray, content);
+    writeFixture(m_dir->path(), "Panelsmith.ini", content);
+    ComicProject project;
+    project.setAuthor("me");
+    project.insertPage(page(1), -1);
+    QVERIFY(project.save(m_dir->path()));
+
+    const QStringList lines = readProjectFile(m_dir->path()).split('\n');
+    QVERIFY(lines.contains("author=me"));
+    QVERIFY(lines.contains("1\\resolution=73"));
+    QCOMPARE(ComicProject::load(m_dir->path())->author(), QStringLiteral("me"));
 }
 
 void TestComicProject::indexInProject()
