@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,11 +33,13 @@ QStringList registryAll;
 int registryMaxFrameCount = 0;
 
 // A file that cannot be opened reads as no bytes, like an empty one: both
-// then fail to parse.
+// then fail to parse. So does anything that is not a regular file, such as a
+// link in the user's layouts folder to a device or a pipe, which would block
+// the read or never end it.
 QByteArray readWholeFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
 }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // The registry is process-wide and only ever grows, so every case registers
 // folders of its own and looks at the paths below them.
 class TestLayoutRegistry : public QObject
@@ -22,6 +24,7 @@ private slots:
     void nothingToRegister();
     void badFilesCountZero();
     void brokenLinksAreNotListed();
+    void linksToDevicesReadAsNoBytes();
 
 private:
     QString makeFolder(const QString &name);
@@ -237,6 +240,30 @@ void TestLayoutRegistry::brokenLinksAreNotListed()
     // The folder listing leaves out links that lead nowhere; a working link is a file like any other.
     ComicLayout::loadLayouts(folder);
     QCOMPARE(registered(folder), QStringList({"good.json", "link.json"}));
+}
+
+void TestLayoutRegistry::linksToDevicesReadAsNoBytes()
+{
+    const QString folder = makeFolder("devices");
+    const QString fifo = m_dir->filePath("pipe");
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(QFile::link("/dev/zero", folder + "/zero.json"));
+    QVERIFY(QFile::link(fifo, folder + "/pipe.json"));
+    writeFixture(folder, "good.json", rowsLayout(1));
+
+    // Reading either would never end: they count as files without frames.
+    ComicLayout::loadLayouts(folder);
+    QCOMPARE(tagged("0 Frames", folder), QStringList({"pipe.json", "zero.json"}));
+    QCOMPARE(registered(folder), QStringList({"pipe.json", "zero.json", "good.json"}));
+
+    for (const char *name : {"pipe.json", "zero.json"}) {
+        QTest::ignoreMessage(QtWarningMsg, "\"illegal value\"");
+        QTest::ignoreMessage(QtWarningMsg, "0");
+        QVERIFY(ComicLayout::preview(folder + '/' + name, 84, 120).isNull());
+        QTest::ignoreMessage(QtWarningMsg, "\"illegal value\"");
+        QTest::ignoreMessage(QtWarningMsg, "0");
+        QVERIFY(ComicLayout(folder + '/' + name, ComicLayout::Portrait).frames().isEmpty());
+    }
 }
 
 QTEST_MAIN(TestLayoutRegistry)
