@@ -104,7 +104,7 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
         return QString();
     const QString reason = file.error() != QFileDevice::NoError
         ? file.errorString()
-        : KraPageGenerator::tr("the archive could not be written completely");
+        : KraPageGenerator::tr("the document could not be written completely");
     return KraPageGenerator::tr("Cannot write \"%1\": %2").arg(target, reason);
 }
 
@@ -280,17 +280,16 @@ void KraPageGeneratorPrivate::endGroupLayer()
     xml += QLatin1String("</layers>\n</layer>\n");
 }
 
+// After a failed entry the document cannot be whole, so nothing more is written.
 void KraPageGeneratorPrivate::writeEntry(const QString &entryName, const QByteArray &bytes)
 {
     QuaZipFile file(zip.data());
-    if (!writeKraEntry(file, entryName, bytes))
-        entriesWritten = false;
+    entriesWritten = entriesWritten && writeKraEntry(file, entryName, bytes);
 }
 
 void KraPageGeneratorPrivate::writeLayer(const ShapeLayer &layer, const QString &name)
 {
-    if (!layer.write(zip.data(), name, canvasInPoints()))
-        entriesWritten = false;
+    entriesWritten = entriesWritten && layer.write(zip.data(), name, canvasInPoints());
 }
 
 QSizeF KraPageGeneratorPrivate::canvasInPoints() const

@@ -208,9 +208,8 @@ bool ShapeLayer::write(QuaZip *zip, const QString &documentName, const QSizeF &c
     const QString folder = QStringLiteral("%1/layers/layer%2.shapelayer/")
                                .arg(documentName, QString::number(shapeLayerCount));
     QuaZipFile file(zip);
-    bool written = writeKraEntry(file, folder + QLatin1String("styles.xml"), stylesXml().toUtf8());
-    written = writeKraEntry(file, folder + QLatin1String("content.xml"), contentXml().toUtf8()) && written;
-    written = writeKraEntry(file, folder + QLatin1String("META-INF/manifest.xml"), manifestXml().toUtf8()) && written;
-    written = writeKraEntry(file, folder + QLatin1String("content.svg"), svgXml(canvas).toUtf8()) && written;
-    return written;
+    return writeKraEntry(file, folder + QLatin1String("styles.xml"), stylesXml().toUtf8())
+        && writeKraEntry(file, folder + QLatin1String("content.xml"), contentXml().toUtf8())
+        && writeKraEntry(file, folder + QLatin1String("META-INF/manifest.xml"), manifestXml().toUtf8())
+        && writeKraEntry(file, folder + QLatin1String("content.svg"), svgXml(canvas).toUtf8());
 }

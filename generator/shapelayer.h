@@ -47,7 +47,8 @@ public:
     QString layerXml() const;
 
     // Writes the layer's four entries below "documentName/layers/" into the
-    // open archive. Returns whether all of them were written.
+    // open archive. Returns whether all of them were written; stops at the
+    // first that fails.
     bool write(QuaZip *zip, const QString &documentName, const QSizeF &canvas) const;
 
 private:
