@@ -128,6 +128,8 @@ private slots:
 
 private:
     QVector<ZipEntry> generate(const QString &documentFile);
+    // Generates `document`.kra and gives the shapes of its "Cutting Marks".
+    QStringList cuttingMarks(const QString &document);
     QString fixture(const QString &name, const QByteArray &content);
 
     QTemporaryDir folder;
@@ -206,11 +208,16 @@ void TestKraPageGenerator::coverDocument()
              ComicLayout::preview(page->layout()->filename(), 180, 256).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+QStringList TestKraPageGenerator::cuttingMarks(const QString &document)
+{
+    const QVector<ZipEntry> entries = generate(document + QLatin1String(".kra"));
+    const int first = firstLayerNumber(entryBytes(entries, "maindoc.xml"));
+    return drawnRects(entryBytes(entries, layerFolder(document, first + 1) + "content.xml"));
+}
+
 void TestKraPageGenerator::cuttingMarksOfTheDefaultPage()
 {
-    const QVector<ZipEntry> entries = generate(QStringLiteral("Marks.kra"));
-    const int first = firstLayerNumber(entryBytes(entries, "maindoc.xml"));
-    const QStringList marks = drawnRects(entryBytes(entries, layerFolder("Marks", first + 1) + "content.xml"));
+    const QStringList marks = cuttingMarks(QStringLiteral("Marks"));
     QCOMPARE(marks.size(), 17);
     QCOMPARE(marks.at(0), QStringLiteral("0 25.5118 42.5197 544.252 756.85"));
     QCOMPARE(marks.at(1), QStringLiteral("1 569.764 56.4529 25.5118 0.48"));
@@ -225,18 +232,14 @@ void TestKraPageGenerator::cuttingMarksOfTheDefaultPage()
 
     // An "Automatic" manuscript leaves 10 mm round the bleed: the ticks stop at 28 pt.
     page->setManuscriptSize(QSize(182 + 10 + 20, 257 + 10 + 20));
-    const QVector<ZipEntry> automatic = generate(QStringLiteral("Automatic.kra"));
-    const int automaticFirst = firstLayerNumber(entryBytes(automatic, "maindoc.xml"));
-    const QStringList capped = drawnRects(entryBytes(automatic, layerFolder("Automatic", automaticFirst + 1) + "content.xml"));
+    const QStringList capped = cuttingMarks(QStringLiteral("Automatic"));
     QVERIFY(capped.at(1).endsWith(QLatin1String(" 28 0.48")));
     QVERIFY(capped.at(15).endsWith(QLatin1String(" 0.48 56")));
 
     // A bleed wider than the manuscript gives negative ticks where the arithmetic puts them.
     page->setManuscriptSize(QSize(190, 297));
     page->setBleedWidth(10);
-    const QVector<ZipEntry> negative = generate(QStringLiteral("Negative.kra"));
-    const int negativeFirst = firstLayerNumber(entryBytes(negative, "maindoc.xml"));
-    const QStringList overhanging = drawnRects(entryBytes(negative, layerFolder("Negative", negativeFirst + 1) + "content.xml"));
+    const QStringList overhanging = cuttingMarks(QStringLiteral("Negative"));
     QCOMPARE(overhanging.size(), 17);
     QCOMPARE(overhanging.at(1), QStringLiteral("1 555.591 56.4529 -17.0079 0.48"));
     QCOMPARE(overhanging.at(4), QStringLiteral("1 0 56.4529 -17.0079 0.48"));
