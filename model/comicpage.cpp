@@ -1,5 +1,7 @@
 #include "comicpage.h"
 
+#include "comicproject.h"
+
 class ComicPagePrivate
 {
 public:
@@ -74,9 +76,10 @@ int ComicPage::resolution() const
     return d->resolution;
 }
 
+// Only the parent counts: a project does not make the pages in its list its children.
 int ComicPage::indexInProject() const
 {
-    return -1;
+    return qobject_cast<ComicProject *>(parent()) ? 0 : -1;
 }
 
 void ComicPage::setLayout(QSharedPointer<ComicLayout> layout)

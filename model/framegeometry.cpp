@@ -2,10 +2,13 @@
 
 #include <QtGlobal>
 
-#include <climits>
 #include <cmath>
 
 namespace {
+
+// Far outside any preview image, and small enough that an edge plus a size
+// never overflows an int.
+constexpr long double EdgeLimit = 1 << 29;
 
 // trunc(fraction * extent + offset), taken on the exact value of the stored
 // double: rounding the product first turns 0.6 * 440 (just below 264) into
@@ -14,10 +17,7 @@ namespace {
 int truncatedEdge(double fraction, int extent, int offset)
 {
     const long double exact = static_cast<long double>(fraction) * extent + offset;
-    if (std::isnan(exact))
-        return 0;
-    return int(qBound(static_cast<long double>(INT_MIN), std::trunc(exact),
-                      static_cast<long double>(INT_MAX)));
+    return int(qBound(-EdgeLimit, std::trunc(exact), EdgeLimit));
 }
 
 } // namespace

@@ -57,8 +57,8 @@ def blocks(text):
         yield block
 
 
-def paragraph(lines):
-    text = escape("\n".join(line.strip() for line in lines))
+def paragraph(lines, separator="\n"):
+    text = separator.join(escape(line.strip()) for line in lines)
     return text.replace(PUBLISHER, '<a href="%s">%s</a>' % (PUBLISHER, PUBLISHER))
 
 
@@ -77,6 +77,9 @@ def convert(text):
         if index == 0:
             out.append('<h3 align="center">%s</h3>\n' % escape(first))
             out.append('<p align="center">%s</p>\n' % escape(block[1].strip()))
+        elif index == 1:
+            # The copyright notice keeps its lines.
+            out.append("<p>%s</p>\n" % paragraph(block, "<br>\n"))
         elif first == "Preamble":
             out.append('<h3><a name="preamble"></a>Preamble</h3>\n')
         elif first == "TERMS AND CONDITIONS":

@@ -1,4 +1,247 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>&amp;Check for Updates</source>
+        <translation>Auf &amp;Updates überprüfen</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>An Update is available</source>
+        <translation>Ein Update ist verfügbar</translation>
+    </message>
+    <message>
+        <source>Checking…</source>
+        <translation>Überprüfe…</translation>
+    </message>
+    <message>
+        <source>Created by Tollhaven</source>
+        <translation>Erstellt von Tollhaven</translation>
+    </message>
+    <message>
+        <source>Error getting update information</source>
+        <translation>Fehler beim Abrufen der Update-Informationen</translation>
+    </message>
+    <message>
+        <source>No Updates available</source>
+        <translation>Keine Updates verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>ComicLayout</name>
+    <message numerus="yes">
+        <source>%n Frames</source>
+        <translation>
+            <numerusform>%n Rahmen</numerusform>
+            <numerusform>%n Rahmen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+</context>
+<context>
+    <name>KraPageGenerator</name>
+    <message>
+        <source>Box</source>
+        <translation>Box</translation>
+    </message>
+    <message>
+        <source>Cutting Marks</source>
+        <translation>Schnitt-Markierungen</translation>
+    </message>
+    <message>
+        <source>Finished Size</source>
+        <translation>Beschnitt</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <source>Frame %1</source>
+        <translation>Rahmen %1</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutBrowser</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutConfiguration</name>
+    <message>
+        <source> mm</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&amp;Line Strength:</source>
+        <translation>&amp;Linien Stärke:</translation>
+    </message>
+    <message>
+        <source>&amp;Margins:</source>
+        <translation>&amp;Ränder:</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>&amp;Generate…</source>
+        <translation>&amp;Generate…</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Krita files (*.kra)</source>
+        <translation>Krita Dateien (*.kra)</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Datei speichern</translation>
+    </message>
+</context>
+<context>
+    <name>PageSetupWidget</name>
+    <message>
+        <source> mm</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source> ppi</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>&amp;Author:</source>
+        <translation>&amp;Autor:</translation>
+    </message>
+    <message>
+        <source>&amp;Bleed Width:</source>
+        <translation>&amp;Fehlerspielraum:</translation>
+    </message>
+    <message>
+        <source>&amp;Colors:</source>
+        <translation>&amp;Farben:</translation>
+    </message>
+    <message>
+        <source>&amp;Finished Size:</source>
+        <translation>&amp;Beschintt Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Manuscript Size:</source>
+        <translation>&amp;Manuskript Größe:</translation>
+    </message>
+    <message>
+        <source>&amp;Orientation:</source>
+        <translation>&amp;Ausrichtung:</translation>
+    </message>
+    <message>
+        <source>&amp;Page Number:</source>
+        <translation>&amp;Seitennummer:</translation>
+    </message>
+    <message>
+        <source>&amp;Resolution:</source>
+        <translation>&amp;Auflösung:</translation>
+    </message>
+    <message>
+        <source>&amp;Title:</source>
+        <translation>&amp;Titel:</translation>
+    </message>
+    <message>
+        <source>1200 ppi</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>150 ppi</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>3 mm</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>300 ppi</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>350 ppi</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>5 mm</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>600 ppi</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Commercial</source>
+        <translation>Kommerziell</translation>
+    </message>
+    <message>
+        <source>Custom…</source>
+        <translation>Eigene…</translation>
+    </message>
+    <message>
+        <source>Cutting Marks</source>
+        <translation>Schnitt-Markierungen</translation>
+    </message>
+    <message>
+        <source>Greyscale (8 Bits)</source>
+        <translation>Graustufen (8 Bits)</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation>Papier</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Postcard</source>
+        <translation>Postkarte</translation>
+    </message>
+    <message>
+        <source>RGB (8 Bits)</source>
+        <translation>RGB (8 Bits)</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>Panelsmith for Krita</source>
+        <translation>Panelsmith für Krita</translation>
+    </message>
+</context>
 </TS>

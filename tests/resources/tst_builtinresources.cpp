@@ -1,3 +1,5 @@
+#include "comiclayout.h"
+
 #include <QtTest>
 
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRectF>
+#include <QRegularExpression>
+#include <QTranslator>
 
 // The collection is linked in as object files, so it is registered before
 // main runs: nothing here initialises it.
@@ -18,6 +22,8 @@ private slots:
     void layoutFolder();
     void layoutFile_data();
     void layoutFile();
+    void bareFraction();
+    void germanRegistry();
     void paperSizes();
     void icon_data();
     void icon();
@@ -62,20 +68,18 @@ void TestBuiltinResources::layoutFile_data()
         QTest::newRow(row.first) << row.second << QByteArray(row.first).startsWith("title");
 }
 
-// Every frame is a rectangle inside the unit square, and no two overlap.
+// Every file loads with all its frames, each a rectangle inside the unit
+// square, and no two overlap.
 void TestBuiltinResources::layoutFile()
 {
     QFETCH(int, frames);
     QFETCH(bool, title);
 
-    const QJsonDocument document = readJson(QStringLiteral(":/layouts/") + QTest::currentDataTag());
-    QVERIFY(document.isObject());
-    const QJsonObject root = document.object();
-
-    const QJsonArray layout = root.value(QStringLiteral("layout")).toArray();
-    QCOMPARE(layout.size(), frames);
+    const QString path = QStringLiteral(":/layouts/") + QTest::currentDataTag();
+    const ComicLayout layout(path, ComicLayout::Portrait);
+    QCOMPARE(layout.frames().size(), frames);
     QList<QRectF> rects;
-    for (const QJsonValue &entry : layout) {
+    for (const QJsonValue &entry : layout.frames()) {
         QCOMPARE(entry[QStringLiteral("type")].toString(), QStringLiteral("rect"));
         const QJsonObject data = entry[QStringLiteral("data")].toObject();
         const QRectF rect(data.value(QStringLiteral("x")).toDouble(-1), data.value(QStringLiteral("y")).toDouble(-1),
@@ -91,11 +95,53 @@ void TestBuiltinResources::layoutFile()
         rects << rect;
     }
 
-    const QJsonValue tags = root.value(QStringLiteral("tags"));
+    const QJsonValue tags = readJson(path).object().value(QStringLiteral("tags"));
     if (title)
         QCOMPARE(tags.toArray(), QJsonArray({QStringLiteral("Title")}));
     else
         QVERIFY(tags.isUndefined());
+}
+
+// Two files write one fraction without its leading zero; every other number
+// of the set is strict JSON.
+void TestBuiltinResources::bareFraction()
+{
+    const QRegularExpression bare(QStringLiteral("[^0-9]\\.[0-9]"));
+    const QStringList withBareFraction = {QStringLiteral("5 frames 2 rows 1.json"),
+                                          QStringLiteral("6 frames 2 rows 1.json")};
+    const QDir folder(QStringLiteral(":/layouts"));
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(bare), withBareFraction.contains(name) ? 1 : 0);
+    }
+    for (const QString &name : withBareFraction) {
+        const ComicLayout layout(folder.filePath(name), ComicLayout::Portrait);
+        QCOMPARE(layout.frames().size(), name.startsWith(QLatin1Char('5')) ? 5 : 6);
+        QCOMPARE(layout.frames().at(3)[QStringLiteral("data")][QStringLiteral("x")].toDouble(), 0.51);
+    }
+}
+
+// The gallery's groups for the built-in set, as a German user sees them.
+void TestBuiltinResources::germanRegistry()
+{
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(":/l10n/de.qm")));
+    QCoreApplication::installTranslator(&german);
+    ComicLayout::loadLayouts(QStringLiteral(":/layouts"));
+    QCoreApplication::removeTranslator(&german);
+
+    QMap<QString, int> groups;
+    const QMap<QString, QStringList> byTag = ComicLayout::layoutsByTag();
+    for (auto it = byTag.cbegin(); it != byTag.cend(); ++it)
+        groups.insert(it.key(), it.value().size());
+    const QMap<QString, int> expected = {
+        {"1 Rahmen", 1}, {"2 Rahmen", 3}, {"3 Rahmen", 6}, {"4 Rahmen", 5},
+        {"5 Rahmen", 14}, {"6 Rahmen", 7}, {"Titel", 12},
+    };
+    QCOMPARE(groups, expected);
+    QCOMPARE(ComicLayout::allLayouts().size(), 36);
 }
 
 void TestBuiltinResources::paperSizes()
