@@ -10,6 +10,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+namespace {
+
+// The update document is a few bytes; a body that grows past this is not one
+// and would otherwise be collected in memory without bound.
+const qint64 maximumDocumentSize = 32 * 1024 * 1024;
+
+} // namespace
+
 bool isUpdateAvailable(const QByteArray &updateDocument, const QString &currentVersion)
 {
     const double latest = QJsonDocument::fromJson(updateDocument).object().value(QLatin1String("latest")).toDouble();
@@ -72,6 +80,12 @@ void AboutDialog::on_update_pushButton_clicked()
     ui->stackedWidget->setCurrentIndex(CheckingPage);
     reply = networkManager.get(QNetworkRequest(m_updateUrl));
     connect(reply, &QNetworkReply::finished, this, &AboutDialog::showCheckResult);
+    // An aborted reply reports an error and so ends on the error page.
+    QNetworkReply *pending = reply;
+    connect(pending, &QNetworkReply::downloadProgress, pending, [pending](qint64 received) {
+        if (received > maximumDocumentSize)
+            pending->abort();
+    });
 }
 
 void AboutDialog::showCheckResult()

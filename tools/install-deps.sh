@@ -5,7 +5,8 @@ set -e
 
 packages="cmake g++ make qtbase5-dev qttools5-dev qttools5-dev-tools libquazip1-qt5-dev zlib1g-dev"
 if [ "$1" = "--tests" ]; then
-    packages="$packages krita xvfb xauth"
+    # kritarunner needs PyQt5 for its scripting API, which krita only recommends.
+    packages="$packages krita python3-pyqt5 xvfb xauth"
 fi
 
 missing=""

@@ -13,14 +13,15 @@
 #include <QTest>
 
 // A minimal HTTP server on 127.0.0.1: reads each request head and then
-// answers with a canned response, closes the connection at once, or stays
-// silent.
+// answers with a canned response, closes the connection at once, stays
+// silent, or sends the response followed by floodSize more bytes of body and
+// then keeps the connection open without ending the body.
 class TestHttpServer : public QObject
 {
     Q_OBJECT
 
 public:
-    enum Behaviour { Answer, Close, Silent };
+    enum Behaviour { Answer, Close, Silent, Flood };
 
     TestHttpServer()
     {
@@ -36,6 +37,7 @@ public:
 
     Behaviour behaviour = Answer;
     QByteArray response;
+    qint64 floodSize = 0;
     QList<QByteArray> requests;
     int disconnected = 0;
 
@@ -65,7 +67,26 @@ private:
             socket->disconnectFromHost();
         } else if (behaviour == Close) {
             socket->abort();
+        } else if (behaviour == Flood) {
+            socket->write(response);
+            flood(socket, floodSize);
         }
+    }
+
+    // Writes the given number of bytes a block at a time, as the socket
+    // takes them.
+    void flood(QTcpSocket *socket, qint64 remaining)
+    {
+        const QByteArray block(64 * 1024, ' ');
+        auto next = [socket, block, remaining]() mutable {
+            if (remaining <= 0 || socket->bytesToWrite() > block.size())
+                return;
+            const qint64 size = qMin<qint64>(remaining, block.size());
+            socket->write(block.constData(), size);
+            remaining -= size;
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, next);
+        next();
     }
 
     QTcpServer server;
@@ -121,6 +142,7 @@ private slots:
     void checkRunsOnce();
     void emptyUrl();
     void silentServer();
+    void endlessBody();
 
 private:
     static QStackedWidget *pages(AboutDialog *dialog) { return dialog->findChild<QStackedWidget *>("stackedWidget"); }
@@ -395,6 +417,23 @@ void TestAboutDialog::silentServer()
     // Closing the dialog for good drops the pending request.
     delete dialog;
     QTRY_COMPARE_WITH_TIMEOUT(server.disconnected, 1, 5000);
+}
+
+void TestAboutDialog::endlessBody()
+{
+    // Far more than any update document, and the body never ends: the check
+    // gives up instead of collecting it without bound.
+    TestHttpServer server;
+    QVERIFY(server.start());
+    server.behaviour = TestHttpServer::Flood;
+    server.response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n{\"latest\": 1.9, \"notes\": \"";
+    server.floodSize = 80 * 1024 * 1024;
+    AboutDialog dialog(mainWindow);
+    dialog.setUpdateUrl(server.url());
+
+    startCheck(&dialog);
+
+    QTRY_COMPARE_WITH_TIMEOUT(pages(&dialog)->currentIndex(), 4, 20000);
 }
 
 QTEST_MAIN(TestAboutDialog)

@@ -1,0 +1,34 @@
+#ifndef PANELSMITH_KRAPAGEGENERATOR_H
+#define PANELSMITH_KRAPAGEGENERATOR_H
+
+#include "pagegenerator.h"
+
+class KraPageGeneratorPrivate;
+
+// Writes a page as a Krita document (.kra): a greyscale canvas of the
+// manuscript size with a white paper layer, the finished-size and
+// cutting-mark layers, one group per rectangular frame of the layout and a
+// preview image of the layout.
+//
+//     KraPageGenerator generator;
+//     generator.setComicPage(page);
+//     if (!generator.generate(fileName))
+//         showError(generator.errorString());
+//
+// The document is written to a temporary file that replaces `fileName` only
+// once it is complete, so a failure never destroys an existing file nor
+// leaves half a document behind. The page must have a layout.
+class KraPageGenerator : public PageGenerator
+{
+    Q_OBJECT
+
+public:
+    KraPageGenerator();
+
+    bool generate(const QString &fileName) override;
+
+private:
+    QSharedPointer<KraPageGeneratorPrivate> d;
+};
+
+#endif

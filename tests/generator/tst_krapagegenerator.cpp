@@ -1,0 +1,532 @@
+#include "krapagegenerator.h"
+#include "zipentries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray TwoFrames = R"({"layout": [
+    {"type": "rect", "data": {"x": 0, "y": 0, "width": 1.0, "height": 0.49}},
+    {"type": "rect", "data": {"x": 0, "y": 0.51, "width": 1.0, "height": 0.49}}]})";
+
+const QString DocumentInfo = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<!DOCTYPE document-info PUBLIC '-//KDE//DTD document-info 1.1//EN' 'http://www.calligra.org/DTD/document-info-1.1.dtd'>"
+    "<document-info xmlns=\"http://www.calligra.org/DTD/document-info\"></document-info>");
+
+// Gives every distinct uuid the number of its first appearance, {uuid-1} on.
+QString numberedUuids(const QString &text)
+{
+    static const QRegularExpression uuid(
+        QStringLiteral("\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}"));
+    QStringList seen;
+    QString result;
+    int last = 0;
+    for (auto matches = uuid.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        if (!seen.contains(match.captured()))
+            seen.append(match.captured());
+        result += text.mid(last, match.capturedStart() - last)
+            + QStringLiteral("{uuid-%1}").arg(seen.indexOf(match.captured()) + 1);
+        last = match.capturedEnd();
+    }
+    return result + text.mid(last);
+}
+
+QString shapeLayerLine(int number, int uuid, const QString &name)
+{
+    return QStringLiteral("<layer filename=\"layer%1\" collapsed=\"0\" x=\"0\" uuid=\"{uuid-%2}\" selected=\"true\" compositeop=\"normal\" channelflags=\"\" colorlabel=\"0\" name=\"%3\" opacity=\"255\" nodetype=\"shapelayer\" locked=\"1\" visible=\"1\" y=\"0\"/>\n")
+        .arg(number).arg(uuid).arg(name);
+}
+
+QString frameGroup(const QString &name, int firstUuid, int boxNumber)
+{
+    return QStringLiteral("<layer uuid=\"{uuid-%1}\" visible=\"1\" x=\"0\" nodetype=\"grouplayer\" channelflags=\"\" name=\"%2\" passthrough=\"0\" colorlabel=\"0\" locked=\"0\" y=\"0\" collapsed=\"1\" opacity=\"255\" compositeop=\"normal\">\n"
+                          "  <layers><layer collapsed=\"0\" locked=\"1\" uuid=\"{uuid-%3}\" clonetype=\"0\" compositeop=\"multiply\" channelflags=\"\" visible=\"1\" nodetype=\"clonelayer\" clonefromuuid=\"{uuid-%4}\" name=\"Frame\" colorlabel=\"0\" opacity=\"255\" x=\"0\" y=\"0\" selected=\"true\"/>")
+               .arg(firstUuid).arg(name).arg(firstUuid + 1).arg(firstUuid + 2)
+        + shapeLayerLine(boxNumber, firstUuid + 2, QStringLiteral("Box")) + QStringLiteral("</layers>\n</layer>\n");
+}
+
+QString layerFolder(const QString &document, int number)
+{
+    return QStringLiteral("%1/layers/layer%2.shapelayer/").arg(document).arg(number);
+}
+
+QStringList layerEntries(const QString &document, int number)
+{
+    const QString folder = layerFolder(document, number);
+    return {folder + "styles.xml", folder + "content.xml", folder + "META-INF/manifest.xml", folder + "content.svg"};
+}
+
+// The draw:rect elements of a content.xml as "style x y width height".
+QStringList drawnRects(const QByteArray &content)
+{
+    static const QRegularExpression rect(QStringLiteral(
+        "<draw:rect draw:style-name=\"gr(\\d)\" xml:id=\"shape-(\\d+)\" draw:id=\"shape-\\2\" draw:layer=\"\""
+        " svg:width=\"([^\"]+)pt\" svg:height=\"([^\"]+)pt\" svg:x=\"([^\"]+)pt\" svg:y=\"([^\"]+)pt\">"));
+    QStringList rects;
+    for (auto matches = rect.globalMatch(QString::fromUtf8(content)); matches.hasNext();) {
+        const QRegularExpressionMatch m = matches.next();
+        rects << QStringList{m.captured(1), m.captured(5), m.captured(6), m.captured(3), m.captured(4)}.join(' ');
+    }
+    return rects;
+}
+
+int firstLayerNumber(const QByteArray &mainDoc)
+{
+    return QRegularExpression(QStringLiteral("filename=\"layer(\\d+)\"")).match(QString::fromUtf8(mainDoc)).captured(1).toInt();
+}
+
+QStringList topLevelLayerNames(const QByteArray &mainDoc)
+{
+    QStringList names;
+    static const QRegularExpression topLevel(QStringLiteral("^<layer [^>]*? name=\"([^\"]+)\""),
+                                             QRegularExpression::MultilineOption);
+    for (auto matches = topLevel.globalMatch(QString::fromUtf8(mainDoc)); matches.hasNext();)
+        names << matches.next().captured(1);
+    return names;
+}
+
+} // namespace
+
+class TestKraPageGenerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    // Runs first: the layer numbers run on through the whole process.
+    void coverDocument();
+    void cuttingMarksOfTheDefaultPage();
+    void secondDocumentContinuesTheNumbering();
+    void documentNames_data();
+    void documentNames();
+    void noCuttingMarks_data();
+    void noCuttingMarks();
+    void layoutWithoutRectangles();
+    void framesFollowTheLayoutFile();
+    void usableArea_data();
+    void usableArea();
+    void previewSize_data();
+    void previewSize();
+    void unreadableLayoutGivesAnEmptyPreview();
+    void pageWithoutLayout();
+    void noPage();
+    void unwritableFolder();
+    void fullDiskKeepsTheExistingFile();
+    void replacesAnExistingFile();
+    void generatorProperties();
+
+private:
+    QVector<ZipEntry> generate(const QString &documentFile);
+    // Generates `document`.kra and gives the shapes of its "Cutting Marks".
+    QStringList cuttingMarks(const QString &document);
+    QString fixture(const QString &name, const QByteArray &content);
+
+    QTemporaryDir folder;
+    QSharedPointer<ComicPage> page;
+};
+
+void TestKraPageGenerator::init()
+{
+    QVERIFY(folder.isValid());
+    page = QSharedPointer<ComicPage>::create(fixture(QStringLiteral("two.json"), TwoFrames), ComicLayout::Portrait);
+}
+
+QString TestKraPageGenerator::fixture(const QString &name, const QByteArray &content)
+{
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
+}
+
+QVector<ZipEntry> TestKraPageGenerator::generate(const QString &documentFile)
+{
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    const QString fileName = folder.filePath(documentFile);
+    if (!generator.generate(fileName))
+        qWarning() << "generate failed:" << generator.errorString();
+    return zipEntries(fileName);
+}
+
+void TestKraPageGenerator::coverDocument()
+{
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Cover.kra"));
+
+    QStringList expectedNames;
+    expectedNames << layerEntries("Cover", 1) << layerEntries("Cover", 2) << "preview.png" << layerEntries("Cover", 3)
+                  << layerEntries("Cover", 4) << layerEntries("Cover", 5) << "mimetype" << "documentinfo.xml"
+                  << "maindoc.xml";
+    QCOMPARE(entryNames(entries), expectedNames);
+    for (const ZipEntry &entry : entries)
+        QVERIFY2(entry.method == 8, qPrintable(entry.name));
+
+    QCOMPARE(entryBytes(entries, "mimetype"), QByteArray("application/x-krita"));
+    QCOMPARE(QString::fromUtf8(entryBytes(entries, "documentinfo.xml")), DocumentInfo);
+
+    const QString expectedMainDoc =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!DOCTYPE DOC PUBLIC '-//KDE//DTD krita 2.0//EN' 'http://www.calligra.org/DTD/krita-2.0.dtd'>\n"
+                       "<DOC xmlns=\"http://www.calligra.org/DTD/krita\" editor=\"Krita\" syntaxVersion=\"2\">\n"
+                       " <IMAGE description=\"\" y-res=\"300\" colorspacename=\"GRAYA\" x-res=\"300\" mime=\"application/x-kra\" height=\"3508\" name=\"Cover\" width=\"2480\" profile=\"gray built-in\">\n"
+                       "  <layers>\n")
+        + shapeLayerLine(1, 1, "Finished Size") + shapeLayerLine(2, 2, "Cutting Marks") + frameGroup("Frame 1", 3, 3)
+        + frameGroup("Frame 2", 6, 4) + shapeLayerLine(5, 9, "Paper")
+        + QStringLiteral("\n  </layers>\n </IMAGE>\n</DOC>");
+    QCOMPARE(numberedUuids(QString::fromUtf8(entryBytes(entries, "maindoc.xml"))), expectedMainDoc);
+
+    QCOMPARE(QString::fromUtf8(entryBytes(entries, layerFolder("Cover", 1) + "content.svg")),
+             QStringLiteral("<?xml version=\"1.0\" standalone=\"no\"?>\n"
+                            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" xmlns:krita=\"http://krita.org/namespaces/svg/krita\" width=\"595.2pt\" height=\"841.92pt\" viewBox=\"0 0 595.2 841.92\">\n"
+                            "<defs/>\n"
+                            "<rect id=\"shape-0\" x=\"39.6851\" y=\"56.6929\" width=\"515.906\" height=\"728.504\" fill=\"none\" stroke=\"#000000\" stroke-width=\"0.48\" stroke-linecap=\"square\" stroke-linejoin=\"miter\"/>\n"
+                            "</svg>"));
+    QCOMPARE(drawnRects(entryBytes(entries, layerFolder("Cover", 1) + "content.xml")),
+             QStringList{"0 39.6851 56.6929 515.906 728.504"});
+    QCOMPARE(drawnRects(entryBytes(entries, layerFolder("Cover", 3) + "content.xml")),
+             QStringList{"3 83 100 427 312.58"});
+    QCOMPARE(drawnRects(entryBytes(entries, layerFolder("Cover", 4) + "content.xml")),
+             QStringList{"3 83 427.42 427 312.58"});
+    QCOMPARE(drawnRects(entryBytes(entries, layerFolder("Cover", 5) + "content.xml")),
+             QStringList{"2 0 0 595.276 841.89"});
+
+    QImage preview;
+    QVERIFY(preview.loadFromData(entryBytes(entries, "preview.png"), "PNG"));
+    QCOMPARE(preview.size(), QSize(180, 256));
+    QCOMPARE(preview.convertToFormat(QImage::Format_RGB32),
+             ComicLayout::preview(page->layout()->filename(), 180, 256).toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+QStringList TestKraPageGenerator::cuttingMarks(const QString &document)
+{
+    const QVector<ZipEntry> entries = generate(document + QLatin1String(".kra"));
+    const int first = firstLayerNumber(entryBytes(entries, "maindoc.xml"));
+    return drawnRects(entryBytes(entries, layerFolder(document, first + 1) + "content.xml"));
+}
+
+void TestKraPageGenerator::cuttingMarksOfTheDefaultPage()
+{
+    const QStringList marks = cuttingMarks(QStringLiteral("Marks"));
+    QCOMPARE(marks.size(), 17);
+    QCOMPARE(marks.at(0), QStringLiteral("0 25.5118 42.5197 544.252 756.85"));
+    QCOMPARE(marks.at(1), QStringLiteral("1 569.764 56.4529 25.5118 0.48"));
+    QCOMPARE(marks.at(4), QStringLiteral("1 0 56.4529 25.5118 0.48"));
+    QCOMPARE(marks.at(7), QStringLiteral("1 272.126 29.5238 51.0237 0.48"));
+    QCOMPARE(marks.at(9), QStringLiteral("1 39.4451 17.0078 0.48 25.5118"));
+    QVERIFY(marks.at(13).startsWith(QLatin1String("1 297.398 799.37 ")));
+    QCOMPARE(marks.at(15), QStringLiteral("1 12.5159 395.433 0.48 51.0237"));
+    QVERIFY(marks.at(16).startsWith(QLatin1String("1 582.28 395.433 ")));
+    for (int shape = 1; shape < marks.size(); ++shape)
+        QVERIFY(marks.at(shape).startsWith(QLatin1String("1 ")));
+
+    // An "Automatic" manuscript leaves 10 mm round the bleed: the ticks stop at 28 pt.
+    page->setManuscriptSize(QSize(182 + 10 + 20, 257 + 10 + 20));
+    const QStringList capped = cuttingMarks(QStringLiteral("Automatic"));
+    QVERIFY(capped.at(1).endsWith(QLatin1String(" 28 0.48")));
+    QVERIFY(capped.at(15).endsWith(QLatin1String(" 0.48 56")));
+
+    // A bleed wider than the manuscript gives negative ticks where the arithmetic puts them.
+    page->setManuscriptSize(QSize(190, 297));
+    page->setBleedWidth(10);
+    const QStringList overhanging = cuttingMarks(QStringLiteral("Negative"));
+    QCOMPARE(overhanging.size(), 17);
+    QCOMPARE(overhanging.at(1), QStringLiteral("1 555.591 56.4529 -17.0079 0.48"));
+    QCOMPARE(overhanging.at(4), QStringLiteral("1 0 56.4529 -17.0079 0.48"));
+}
+
+void TestKraPageGenerator::secondDocumentContinuesTheNumbering()
+{
+    const QVector<ZipEntry> first = generate(QStringLiteral("First.kra"));
+    const QVector<ZipEntry> second = generate(QStringLiteral("Second.kra"));
+    const QByteArray firstMainDoc = entryBytes(first, "maindoc.xml");
+    const QByteArray secondMainDoc = entryBytes(second, "maindoc.xml");
+    const int next = firstLayerNumber(firstMainDoc) + 5;
+    QCOMPARE(firstLayerNumber(secondMainDoc), next);
+
+    QStringList expectedNames;
+    for (int number = next; number < next + 5; ++number) {
+        QVERIFY(secondMainDoc.contains(QStringLiteral("filename=\"layer%1\"").arg(number).toUtf8()));
+        expectedNames << layerEntries("Second", number);
+    }
+    expectedNames.insert(8, "preview.png");
+    expectedNames << "mimetype" << "documentinfo.xml" << "maindoc.xml";
+    QCOMPARE(entryNames(second), expectedNames);
+}
+
+void TestKraPageGenerator::documentNames_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("imageName");
+    QTest::addColumn<QString>("folderName");
+
+    QTest::newRow("version dot") << "Cover.v2.kra" << "Cover" << "Cover";
+    QTest::newRow("ampersand") << "Tom & Jerry.kra" << "Tom &amp; Jerry" << "Tom & Jerry";
+    QTest::newRow("placeholder") << "Issue %1.kra" << "Issue %1" << "Issue %1";
+    QTest::newRow("quotes and brackets") << "<\"A\">.kra" << "&lt;&quot;A&quot;&gt;" << "<\"A\">";
+}
+
+void TestKraPageGenerator::documentNames()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, imageName);
+    QFETCH(QString, folderName);
+
+    const QVector<ZipEntry> entries = generate(fileName);
+    const QString mainDoc = QString::fromUtf8(entryBytes(entries, "maindoc.xml"));
+    QVERIFY(mainDoc.contains(QStringLiteral(" height=\"3508\" name=\"%1\" width=\"2480\" ").arg(imageName)));
+    const QStringList names = entryNames(entries);
+    QCOMPARE(names.size(), 24);
+    for (const QString &name : names) {
+        if (name.contains(QLatin1Char('/')))
+            QVERIFY2(name.startsWith(folderName + QLatin1String("/layers/layer")), qPrintable(name));
+    }
+}
+
+void TestKraPageGenerator::noCuttingMarks_data()
+{
+    QTest::addColumn<QSize>("finished");
+    QTest::newRow("equal width") << QSize(210, 257);
+    QTest::newRow("equal height") << QSize(182, 297);
+    QTest::newRow("larger") << QSize(220, 310);
+}
+
+void TestKraPageGenerator::noCuttingMarks()
+{
+    QFETCH(QSize, finished);
+    page->setBindingSize(finished);
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Plain.kra"));
+    QCOMPARE(entries.size(), 16);
+    QCOMPARE(entries.first().name, QStringLiteral("preview.png"));
+    QCOMPARE(topLevelLayerNames(entryBytes(entries, "maindoc.xml")),
+             QStringList({"Frame 1", "Frame 2", "Paper"}));
+}
+
+void TestKraPageGenerator::layoutWithoutRectangles()
+{
+    page->layout()->setFilename(fixture(QStringLiteral("none.json"), R"({"layout": [{"type": "text"}, 7]})"));
+    page->setBindingSize(page->manuscriptSize());
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Empty.kra"));
+    const QByteArray mainDoc = entryBytes(entries, "maindoc.xml");
+    const int paper = firstLayerNumber(mainDoc);
+
+    QStringList expectedNames;
+    expectedNames << "preview.png" << layerEntries("Empty", paper) << "mimetype" << "documentinfo.xml" << "maindoc.xml";
+    QCOMPARE(entryNames(entries), expectedNames);
+    QCOMPARE(numberedUuids(QString::fromUtf8(mainDoc)),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!DOCTYPE DOC PUBLIC '-//KDE//DTD krita 2.0//EN' 'http://www.calligra.org/DTD/krita-2.0.dtd'>\n"
+                            "<DOC xmlns=\"http://www.calligra.org/DTD/krita\" editor=\"Krita\" syntaxVersion=\"2\">\n"
+                            " <IMAGE description=\"\" y-res=\"300\" colorspacename=\"GRAYA\" x-res=\"300\" mime=\"application/x-kra\" height=\"3508\" name=\"Empty\" width=\"2480\" profile=\"gray built-in\">\n"
+                            "  <layers>\n")
+                 + shapeLayerLine(paper, 1, "Paper") + QStringLiteral("\n  </layers>\n </IMAGE>\n</DOC>"));
+}
+
+void TestKraPageGenerator::framesFollowTheLayoutFile()
+{
+    page->layout()->setFilename(fixture(QStringLiteral("skipping.json"), R"({"layout": [
+        {"type": "rect", "data": {"x": 0, "y": 0.5, "width": 1, "height": 0.5}},
+        {"type": "Rect", "data": {"x": 0, "y": 0, "width": 1, "height": 1}},
+        {"type": "rect", "data": {"x": 0, "y": 0, "height": 0.5}}]})"));
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Skipping.kra"));
+    const QByteArray mainDoc = entryBytes(entries, "maindoc.xml");
+    QCOMPARE(topLevelLayerNames(mainDoc), QStringList({"Finished Size", "Cutting Marks", "Frame 1", "Frame 3", "Paper"}));
+
+    // In the order of the file, not of the page; a missing width counts as 0.
+    const int first = firstLayerNumber(mainDoc);
+    QCOMPARE(drawnRects(entryBytes(entries, layerFolder("Skipping", first + 2) + "content.xml")),
+             QStringList{"3 83 421 427 319"});
+    QCOMPARE(drawnRects(entryBytes(entries, layerFolder("Skipping", first + 3) + "content.xml")),
+             QStringList{"3 83 100 -2 319"});
+}
+
+void TestKraPageGenerator::usableArea_data()
+{
+    QTest::addColumn<QSize>("manuscript");
+    QTest::addColumn<QSize>("finished");
+    QTest::addColumn<float>("margins");
+    QTest::addColumn<float>("lineStrength");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("strokeWidth");
+
+    QTest::newRow("default page") << QSize(210, 297) << QSize(182, 257) << 15.0f << 1.0f << "3 83 100 427 640" << "2.83465pt";
+    QTest::newRow("landscape") << QSize(297, 210) << QSize(257, 182) << 15.0f << 1.0f << "3 100 83 640 427" << "2.83465pt";
+    QTest::newRow("thick lines") << QSize(210, 297) << QSize(182, 257) << 15.0f << 1.51f << "3 84 101 425 638" << "4.28032pt";
+    QTest::newRow("thin lines") << QSize(210, 297) << QSize(182, 257) << 15.0f << 0.5f << "3 82 99 429 642" << "1.41732pt";
+    QTest::newRow("narrow margins") << QSize(210, 297) << QSize(182, 257) << 10.0f << 1.0f << "3 69 86 455 668" << "2.83465pt";
+}
+
+void TestKraPageGenerator::usableArea()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, finished);
+    QFETCH(float, margins);
+    QFETCH(float, lineStrength);
+    QFETCH(QString, box);
+    QFETCH(QString, strokeWidth);
+
+    page->layout()->setFilename(fixture(QStringLiteral("one.json"),
+                                        R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": 1.0, "height": 1.0}}]})"));
+    page->layout()->setMargins(margins);
+    page->layout()->setLineStrength(lineStrength);
+    page->setManuscriptSize(manuscript);
+    page->setBindingSize(finished);
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Area.kra"));
+    const int boxNumber = firstLayerNumber(entryBytes(entries, "maindoc.xml")) + 2;
+    const QByteArray content = entryBytes(entries, layerFolder("Area", boxNumber) + "content.xml");
+    QCOMPARE(drawnRects(content), QStringList{box});
+    QVERIFY(content.contains(QStringLiteral("svg:stroke-width=\"%1\"/>\n  </style:style>\n </office:automatic-styles>")
+                                 .arg(strokeWidth).toUtf8()));
+}
+
+void TestKraPageGenerator::previewSize_data()
+{
+    QTest::addColumn<QSize>("manuscript");
+    QTest::addColumn<QSize>("previewSize");
+    QTest::newRow("portrait") << QSize(210, 297) << QSize(180, 256);
+    QTest::newRow("landscape") << QSize(297, 210) << QSize(256, 180);
+    QTest::newRow("square") << QSize(250, 250) << QSize(256, 180);
+}
+
+void TestKraPageGenerator::previewSize()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, previewSize);
+    page->setManuscriptSize(manuscript);
+    QImage preview;
+    QVERIFY(preview.loadFromData(entryBytes(generate(QStringLiteral("Preview.kra")), "preview.png"), "PNG"));
+    QCOMPARE(preview.size(), previewSize);
+}
+
+void TestKraPageGenerator::unreadableLayoutGivesAnEmptyPreview()
+{
+    const QString broken = fixture(QStringLiteral("broken.json"), "{\"layout\": [");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    page->layout()->setFilename(broken);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Broken.kra"));
+    QCOMPARE(entries.size(), 24);
+    QCOMPARE(entries.at(8).name, QStringLiteral("preview.png"));
+    QCOMPARE(entries.at(8).bytes.size(), 0);
+}
+
+void TestKraPageGenerator::pageWithoutLayout()
+{
+    const QString fileName = folder.filePath(QStringLiteral("Kept.kra"));
+    fixture(QStringLiteral("Kept.kra"), "earlier document");
+    page->setLayout(QSharedPointer<ComicLayout>());
+
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(!generator.generate(fileName));
+    QVERIFY(generator.errorString().contains(QLatin1String("layout")));
+    QVERIFY(!generator.generate(folder.filePath(QStringLiteral("New.kra"))));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("New.kra"))));
+    QFile kept(fileName);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("earlier document"));
+}
+
+void TestKraPageGenerator::noPage()
+{
+    KraPageGenerator generator;
+    QVERIFY(!generator.generate(folder.filePath(QStringLiteral("Nothing.kra"))));
+    QVERIFY(!generator.errorString().isEmpty());
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("Nothing.kra"))));
+}
+
+void TestKraPageGenerator::unwritableFolder()
+{
+    const QString fileName = fixture(QStringLiteral("plain-file"), "x") + QLatin1String("/Cover.kra");
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(!generator.generate(fileName));
+    QVERIFY2(generator.errorString().contains(QDir::toNativeSeparators(fileName)), qPrintable(generator.errorString()));
+}
+
+void TestKraPageGenerator::fullDiskKeepsTheExistingFile()
+{
+    QTemporaryDir target;
+    const QString fileName = target.filePath(QStringLiteral("Cover.kra"));
+    {
+        QFile earlier(fileName);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier document");
+    }
+
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    // A file size limit makes every write past 8 KiB fail, as a full disk does.
+    rlimit previous;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 8192;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = generator.generate(fileName);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY2(generator.errorString().contains(QDir::toNativeSeparators(fileName)), qPrintable(generator.errorString()));
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cover.kra"});
+    QFile earlier(fileName);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("earlier document"));
+}
+
+void TestKraPageGenerator::replacesAnExistingFile()
+{
+    const QString fileName = fixture(QStringLiteral("Again.kra"), "earlier document");
+    KraPageGenerator generator;
+    QVERIFY(!generator.generate(fileName));
+    generator.setComicPage(page);
+    QVERIFY(generator.generate(fileName));
+    QVERIFY(generator.errorString().isEmpty());
+    QCOMPARE(zipEntries(fileName).size(), 24);
+    QCOMPARE(QDir(folder.path()).entryList({"Again.kra*"}, QDir::Files | QDir::Hidden), QStringList{"Again.kra"});
+}
+
+void TestKraPageGenerator::generatorProperties()
+{
+    KraPageGenerator generator;
+    QVERIFY(generator.comicPage().isNull());
+    QVERIFY(generator.author().isNull());
+    QVERIFY(generator.title().isNull());
+
+    QSignalSpy authorSpy(&generator, SIGNAL(authorChanged(QString)));
+    generator.setAuthor(QString(""));
+    QCOMPARE(authorSpy.count(), 0);
+    generator.setAuthor(QStringLiteral("Tom"));
+    generator.setAuthor(QStringLiteral("Tom"));
+    QCOMPARE(authorSpy.count(), 1);
+    QCOMPARE(authorSpy.first().first().toString(), QStringLiteral("Tom"));
+
+    QSignalSpy titleSpy(&generator, &PageGenerator::titleChanged);
+    generator.setTitle(QStringLiteral("Cover"));
+    QCOMPARE(titleSpy.count(), 1);
+    QCOMPARE(generator.title(), QStringLiteral("Cover"));
+
+    QSignalSpy pageSpy(&generator, &PageGenerator::comicPageChanged);
+    generator.setComicPage(page);
+    generator.setComicPage(QSharedPointer<ComicPage>(page));
+    QCOMPARE(pageSpy.count(), 1);
+    generator.setComicPage(QSharedPointer<ComicPage>());
+    QCOMPARE(pageSpy.count(), 2);
+    QVERIFY(generator.comicPage().isNull());
+}
+
+QTEST_MAIN(TestKraPageGenerator)
+#include "tst_krapagegenerator.moc"
