@@ -1,7 +1,9 @@
 #ifndef CONFIG_PANELSMITH_H
 #define CONFIG_PANELSMITH_H
 
-// Addresses chosen when the program is built (see app/CMakeLists.txt).
+// Version and addresses chosen when the program is built (see app/CMakeLists.txt).
+#define PANELSMITH_VERSION "@PROJECT_VERSION@"
+#define PANELSMITH_ORGANIZATION_DOMAIN "@PANELSMITH_ORGANIZATION_DOMAIN@"
 #define PANELSMITH_HOMEPAGE_URL "@PANELSMITH_HOMEPAGE_URL@"
 #define PANELSMITH_UPDATE_URL "@PANELSMITH_UPDATE_URL@"
 

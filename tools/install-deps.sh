@@ -1,13 +1,19 @@
 #!/bin/sh
-# Installs the Debian packages that building (and, with --tests, testing)
-# Panelsmith needs. Packages already present are left alone.
+# Installs the Debian packages that building Panelsmith needs, and with
+# --tests what its tests need, with --bench what its start-up benchmark
+# needs. Packages already present are left alone.
 set -e
 
 packages="cmake g++ make qtbase5-dev qttools5-dev qttools5-dev-tools libquazip1-qt5-dev zlib1g-dev"
-if [ "$1" = "--tests" ]; then
+case "$1" in
+--tests)
     # kritarunner needs PyQt5 for its scripting API, which krita only recommends.
-    packages="$packages krita python3-pyqt5 xvfb xauth"
-fi
+    packages="$packages krita python3-pyqt5"
+    ;;
+--bench)
+    packages="$packages xvfb xauth xdotool"
+    ;;
+esac
 
 missing=""
 for package in $packages; do

@@ -72,6 +72,26 @@
         <source>Paper</source>
         <translation>Papier</translation>
     </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The page has no panel layout, so there is nothing to write.</source>
+        <translation>Die Seite hat kein Layout, es gibt nichts zu schreiben.</translation>
+    </message>
+    <message>
+        <source>There is no page to write.</source>
+        <translation>Es gibt keine Seite zum Schreiben.</translation>
+    </message>
+    <message>
+        <source>the archive could not be created</source>
+        <translation>das Archiv konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the document could not be written completely</source>
+        <translation>das Dokument konnte nicht vollständig geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>LayoutBrowser</name>
@@ -120,6 +140,14 @@
     <message>
         <source>Save file</source>
         <translation>Datei speichern</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Generieren</translation>
+    </message>
+    <message>
+        <source>The document %1 could not be written.</source>
+        <translation>Das Dokument %1 konnte nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>

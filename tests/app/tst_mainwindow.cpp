@@ -1,0 +1,244 @@
+#include "comicpage.h"
+#include "mainwindow.h"
+#include "mainwindowdriver.h"
+#include "startup.h"
+#include "units.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace MainWindowDriver;
+
+// Drives the whole program as a user does: start-up, the page setup, the
+// gallery, Generate with its save dialog, and the written document.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void startsWithGenerateDisabled();
+    void generateWritesThePageOfTheSetup();
+    void cancelLeavesThePageAlone();
+    void resizeAndInvalidSetupDisableGenerate();
+    void failedGenerateIsReported();
+    void userLayoutsBesideTheExecutableAreListed();
+    void aboutAndHelpAreCreatedOnceAndKept();
+
+private:
+    QString userLayoutFile() const;
+    void generate(MainWindow *window, const QString &fileName, SaveDialogSeen *seen);
+
+    QTranslator m_translator;
+    QTemporaryDir m_output;
+};
+
+QString TestMainWindow::userLayoutFile() const
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/layouts/user layout.json");
+}
+
+void TestMainWindow::initTestCase()
+{
+    // The program looks for the user's layouts beside its executable; this
+    // test has a folder of its own, so the file is seen by it alone.
+    QVERIFY(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/layouts")));
+    QFile file(userLayoutFile());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": 1, "height": 0.5}},
+                             {"type": "rect", "data": {"x": 0, "y": 0.5, "width": 1, "height": 0.5}}]})");
+    file.close();
+    QVERIFY(m_output.isValid());
+
+    setUpApplication(&m_translator);
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/layouts")).removeRecursively();
+}
+
+void TestMainWindow::generate(MainWindow *window, const QString &fileName, SaveDialogSeen *seen)
+{
+    answerSaveDialog(fileName, seen);
+    auto *button = window->findChild<QPushButton *>(QStringLiteral("generate_pushButton"));
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(seen->shown);
+}
+
+void TestMainWindow::startsWithGenerateDisabled()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QString());
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Panelsmith for Krita"));
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("generate_pushButton"));
+    QCOMPARE(button->text(), QStringLiteral("&Generate…"));
+    QVERIFY(!button->isEnabled());
+
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+    QVERIFY(button->isEnabled());
+}
+
+void TestMainWindow::generateWritesThePageOfTheSetup()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *finished = window.findChild<QComboBox *>(QStringLiteral("comboBox_finishedSize"));
+    finished->setCurrentIndex(finished->findText(QStringLiteral("ISO A4"), Qt::MatchStartsWith));
+    auto *orientation = window.findChild<QComboBox *>(QStringLiteral("comboBox_orientation"));
+    orientation->setCurrentIndex(1);
+    auto *resolution = window.findChild<QComboBox *>(QStringLiteral("comboBox_resolution"));
+    resolution->setCurrentIndex(resolution->findText(QStringLiteral("600 ppi")));
+    const QString layout = QStringLiteral(":/layouts/3 frames 3 rows 1.json");
+    QVERIFY(selectLayout(&window, layout));
+
+    SaveDialogSeen seen;
+    const QString typed = m_output.filePath(QStringLiteral("Landscape page"));
+    generate(&window, typed, &seen);
+    QCOMPARE(seen.windowTitle, QStringLiteral("Save file"));
+    QCOMPARE(seen.nameFilters, QStringList({QStringLiteral("Krita files (*.kra)"), QStringLiteral("All files (*.*)")}));
+    QCOMPARE(seen.defaultSuffix, QStringLiteral("kra"));
+
+    // Landscape A4 on Automatic with the default bleed.
+    const QSharedPointer<ComicPage> page = window.comicPage();
+    QCOMPARE(page->bindingSize(), QSize(297, 210));
+    QCOMPARE(page->manuscriptSize(), QSize(327, 240));
+    QCOMPARE(page->resolution(), 600);
+    QCOMPARE(page->bleedWidth(), 5);
+    QCOMPARE(page->layout()->filename(), layout);
+
+    const QMap<QString, QByteArray> entries = readDocument(typed + QStringLiteral(".kra"));
+    QCOMPARE(entries.value(QStringLiteral("mimetype")), QByteArray("application/x-krita"));
+    QVERIFY(entries.contains(QStringLiteral("preview.png")));
+    const QString maindoc = QString::fromUtf8(entries.value(QStringLiteral("maindoc.xml")));
+    QVERIFY(maindoc.contains(QStringLiteral(" y-res=\"600\" ")));
+    QVERIFY(maindoc.contains(QStringLiteral(" height=\"%1\" name=\"Landscape page\" width=\"%2\" ")
+                                 .arg(mmToPx(240, 600))
+                                 .arg(mmToPx(327, 600))));
+    for (const QString &layer : {QStringLiteral("Finished Size"), QStringLiteral("Cutting Marks"),
+                                 QStringLiteral("Frame 1"), QStringLiteral("Frame 3"), QStringLiteral("Paper")})
+        QVERIFY2(maindoc.contains(QStringLiteral("name=\"%1\"").arg(layer)), qPrintable(layer));
+    QVERIFY(!maindoc.contains(QStringLiteral("name=\"Frame 4\"")));
+}
+
+void TestMainWindow::cancelLeavesThePageAlone()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *resolution = window.findChild<QComboBox *>(QStringLiteral("comboBox_resolution"));
+    resolution->setCurrentIndex(resolution->findText(QStringLiteral("150 ppi")));
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+
+    SaveDialogSeen seen;
+    generate(&window, QString(), &seen);
+    const QSharedPointer<ComicPage> page = window.comicPage();
+    QCOMPARE(page->resolution(), 300);
+    QCOMPARE(page->bindingSize(), QSize(182, 257));
+    QCOMPARE(page->layout()->filename(), QString());
+    QVERIFY(QDir(m_output.path()).entryList(QDir::Files).filter(QStringLiteral("150")).isEmpty());
+}
+
+void TestMainWindow::resizeAndInvalidSetupDisableGenerate()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("generate_pushButton"));
+
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+    QVERIFY(button->isEnabled());
+    window.resize(window.width() + 150, window.height());
+    QTRY_VERIFY(!button->isEnabled());
+
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+    QVERIFY(button->isEnabled());
+    // A manuscript smaller than the finished size.
+    auto *manuscript = window.findChild<QComboBox *>(QStringLiteral("comboBox_manuscriptSize"));
+    manuscript->setCurrentIndex(manuscript->findText(QStringLiteral("ISO A5"), Qt::MatchStartsWith));
+    QVERIFY(!button->isEnabled());
+}
+
+void TestMainWindow::failedGenerateIsReported()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+
+    // The dialog only accepts folders that exist; no file can be made in /proc.
+    const QString target = QStringLiteral("/proc/Cover.kra");
+
+    QString warningTitle;
+    QString warningText;
+    QString warningReason;
+    SaveDialogSeen seen;
+    answerSaveDialog(target, &seen);
+    // The warning comes up once the save dialog has been answered.
+    answerNextDialog<QMessageBox>([&](QMessageBox *box) {
+        warningTitle = box->windowTitle();
+        warningText = box->text();
+        warningReason = box->informativeText();
+        box->accept();
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
+    QVERIFY(seen.shown);
+    QTRY_VERIFY(!warningText.isEmpty());
+    QCOMPARE(warningTitle, QStringLiteral("Generate"));
+    QVERIFY2(warningText.contains(QDir::toNativeSeparators(target)), qPrintable(warningText));
+    QVERIFY(!warningReason.isEmpty());
+    QVERIFY(!QFile::exists(target));
+}
+
+void TestMainWindow::userLayoutsBesideTheExecutableAreListed()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QStringList files = galleryFiles(&window);
+    QVERIFY(files.contains(QStringLiteral(":/layouts/title02.json")));
+    QVERIFY(files.contains(userLayoutFile()));
+    QCOMPARE(files.size(), 37);
+}
+
+void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.findChild<QDialog *>(QStringLiteral("AboutDialog")));
+
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("about_pushButton")), Qt::LeftButton);
+    auto *about = window.findChild<QDialog *>(QStringLiteral("AboutDialog"));
+    QVERIFY(about);
+    QTRY_VERIFY(about->isVisible());
+    QVERIFY(about->isModal());
+    about->close();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("about_pushButton")), Qt::LeftButton);
+    QCOMPARE(window.findChildren<QDialog *>(QStringLiteral("AboutDialog")).size(), 1);
+    QTRY_VERIFY(about->isVisible());
+    about->close();
+
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("help_pushButton")), Qt::LeftButton);
+    auto *help = window.findChild<QTextBrowser *>();
+    QVERIFY(help);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->source().fileName(), QStringLiteral("index.html"));
+    window.showHelp(QStringLiteral("license.html"));
+    QCOMPARE(window.findChildren<QTextBrowser *>().size(), 1);
+    QCOMPARE(help->source().fileName(), QStringLiteral("license.html"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
