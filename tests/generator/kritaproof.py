@@ -20,13 +20,24 @@ from PyQt5.QtCore import QCoreApplication
 
 
 def settle(document):
-    """Waits until the asynchronously drawn vector layers are in the projection."""
+    """Waits until the asynchronously drawn vector layers are in the projection.
+
+    Drawing may start late (on a first run Krita is still busy with its
+    resources), so one unchanged look proves nothing: the projection must
+    show the paper, which covers the whole canvas, and then stay the same
+    for a second.
+    """
     previous = None
-    for _ in range(200):
+    unchanged = 0
+    for _ in range(600):
         QCoreApplication.processEvents()
         document.waitForDone()
-        digest = hashlib.sha1(bytes(document.pixelData(0, 0, document.width(), document.height()))).digest()
-        if digest == previous:
+        pixels = bytes(document.pixelData(0, 0, document.width(), document.height()))
+        digest = hashlib.sha1(pixels).digest()
+        alpha = pixels[1::2]
+        drawn = alpha.count(0) < len(alpha)
+        unchanged = unchanged + 1 if drawn and digest == previous else 0
+        if unchanged == 10:
             return
         previous = digest
         time.sleep(0.1)
