@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +20,7 @@ class TestBuiltinResources : public QObject
     Q_OBJECT
 
 private slots:
+    void noModificationTimes();
     void layoutFolder();
     void layoutFile_data();
     void layoutFile();
@@ -35,6 +37,18 @@ static QJsonDocument readJson(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QJsonDocument();
     return QJsonDocument::fromJson(file.readAll());
+}
+
+// The collection does not depend on when its files were last touched.
+void TestBuiltinResources::noModificationTimes()
+{
+    for (const QString &path : {QStringLiteral(":/data/papersizes.json"), QStringLiteral(":/help/style.css"),
+                                QStringLiteral(":/icons/Panelsmith.png"), QStringLiteral(":/l10n/de.qm"),
+                                QStringLiteral(":/layouts/title12.json")}) {
+        const QFileInfo file(path);
+        QVERIFY2(file.exists(), qPrintable(path));
+        QCOMPARE(file.lastModified().toMSecsSinceEpoch(), qint64(0));
+    }
 }
 
 void TestBuiltinResources::layoutFolder()
