@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void startUpSetsUpTheApplication();
     void startsWithGenerateDisabled();
     void pageIsReachableThroughTheMetaObject();
     void generateWritesThePageOfTheSetup();
@@ -74,6 +77,18 @@ void TestMainWindow::generate(MainWindow *window, const QString &fileName, SaveD
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(seen->shown);
+}
+
+// What the about dialog and Qt's defaults read back from start-up.
+void TestMainWindow::startUpSetsUpTheApplication()
+{
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("fusion"));
+    QCOMPARE(QApplication::windowIcon().pixmap(64).size(), QSize(64, 64));
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tollhaven"));
+    QVERIFY(!QCoreApplication::organizationDomain().isEmpty());
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.8"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Panelsmith"));
 }
 
 void TestMainWindow::startsWithGenerateDisabled()
