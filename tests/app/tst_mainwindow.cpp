@@ -241,6 +241,7 @@ void TestMainWindow::failedGenerateIsReported()
     QString warningTitle;
     QString warningText;
     QString warningReason;
+    QMessageBox::Icon warningIcon = QMessageBox::NoIcon;
     SaveDialogSeen seen;
     answerSaveDialog(target, &seen);
     // The warning comes up once the save dialog has been answered.
@@ -248,12 +249,14 @@ void TestMainWindow::failedGenerateIsReported()
         warningTitle = box->windowTitle();
         warningText = box->text();
         warningReason = box->informativeText();
+        warningIcon = box->icon();
         box->accept();
     });
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
     QVERIFY(seen.shown);
     QTRY_VERIFY(!warningText.isEmpty());
     QCOMPARE(warningTitle, QStringLiteral("Generate"));
+    QCOMPARE(warningIcon, QMessageBox::Warning);
     QVERIFY2(warningText.contains(QDir::toNativeSeparators(target)), qPrintable(warningText));
     QVERIFY(!warningReason.isEmpty());
     QVERIFY(!QFile::exists(target));

@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void textsAreGerman();
     void documentLayersAreGerman();
+    void failureIsReportedInGerman();
 
 private:
     QTranslator m_translator;
@@ -74,6 +75,34 @@ void TestMainWindowGerman::documentLayersAreGerman()
                                  QStringLiteral("Box"), QStringLiteral("Papier")})
         QVERIFY2(maindoc.contains(QStringLiteral("name=\"%1\"").arg(layer)), qPrintable(layer));
     QVERIFY(!maindoc.contains(QStringLiteral("name=\"Paper\"")));
+}
+
+void TestMainWindowGerman::failureIsReportedInGerman()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+
+    // No file can be made in /proc.
+    const QString target = QStringLiteral("/proc/Seite.kra");
+    QString title;
+    QString text;
+    QString reason;
+    SaveDialogSeen seen;
+    answerSaveDialog(target, &seen);
+    answerNextDialog<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        reason = box->informativeText();
+        box->accept();
+    });
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
+    QVERIFY(seen.shown);
+    QTRY_VERIFY(!text.isEmpty());
+    QCOMPARE(title, QStringLiteral("Generieren"));
+    QCOMPARE(text, QStringLiteral("Das Dokument /proc/Seite.kra konnte nicht geschrieben werden."));
+    QVERIFY2(reason.startsWith(QStringLiteral("„/proc/Seite.kra“ kann nicht geschrieben werden: ")), qPrintable(reason));
 }
 
 int main(int argc, char *argv[])
