@@ -299,6 +299,15 @@ void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
     window.showHelp(QStringLiteral("license.html"));
     QCOMPARE(window.findChildren<QTextBrowser *>().size(), 1);
     QCOMPARE(help->source().fileName(), QStringLiteral("license.html"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("License"));
+
+    // Closed, the window is only hidden; Help shows it again at the index.
+    help->close();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("help_pushButton")), Qt::LeftButton);
+    QCOMPARE(window.findChildren<QTextBrowser *>().size(), 1);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->source().fileName(), QStringLiteral("index.html"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
 }
 
 QTEST_MAIN(TestMainWindow)
