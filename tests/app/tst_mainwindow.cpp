@@ -238,27 +238,15 @@ void TestMainWindow::failedGenerateIsReported()
     // The dialog only accepts folders that exist; no file can be made in /proc.
     const QString target = QStringLiteral("/proc/Cover.kra");
 
-    QString warningTitle;
-    QString warningText;
-    QString warningReason;
-    QMessageBox::Icon warningIcon = QMessageBox::NoIcon;
     SaveDialogSeen seen;
-    answerSaveDialog(target, &seen);
-    // The warning comes up once the save dialog has been answered.
-    answerNextDialog<QMessageBox>([&](QMessageBox *box) {
-        warningTitle = box->windowTitle();
-        warningText = box->text();
-        warningReason = box->informativeText();
-        warningIcon = box->icon();
-        box->accept();
-    });
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
+    WarningSeen warning;
+    generateIntoWarning(&window, target, &seen, &warning);
     QVERIFY(seen.shown);
-    QTRY_VERIFY(!warningText.isEmpty());
-    QCOMPARE(warningTitle, QStringLiteral("Generate"));
-    QCOMPARE(warningIcon, QMessageBox::Warning);
-    QVERIFY2(warningText.contains(QDir::toNativeSeparators(target)), qPrintable(warningText));
-    QVERIFY(!warningReason.isEmpty());
+    QTRY_VERIFY(!warning.text.isEmpty());
+    QCOMPARE(warning.title, QStringLiteral("Generate"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(target)), qPrintable(warning.text));
+    QVERIFY(!warning.informativeText.isEmpty());
     QVERIFY(!QFile::exists(target));
 }
 

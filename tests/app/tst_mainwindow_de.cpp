@@ -86,23 +86,15 @@ void TestMainWindowGerman::failureIsReportedInGerman()
 
     // No file can be made in /proc.
     const QString target = QStringLiteral("/proc/Seite.kra");
-    QString title;
-    QString text;
-    QString reason;
     SaveDialogSeen seen;
-    answerSaveDialog(target, &seen);
-    answerNextDialog<QMessageBox>([&](QMessageBox *box) {
-        title = box->windowTitle();
-        text = box->text();
-        reason = box->informativeText();
-        box->accept();
-    });
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
+    WarningSeen warning;
+    generateIntoWarning(&window, target, &seen, &warning);
     QVERIFY(seen.shown);
-    QTRY_VERIFY(!text.isEmpty());
-    QCOMPARE(title, QStringLiteral("Generieren"));
-    QCOMPARE(text, QStringLiteral("Das Dokument /proc/Seite.kra konnte nicht geschrieben werden."));
-    QVERIFY2(reason.startsWith(QStringLiteral("„/proc/Seite.kra“ kann nicht geschrieben werden: ")), qPrintable(reason));
+    QTRY_VERIFY(!warning.text.isEmpty());
+    QCOMPARE(warning.title, QStringLiteral("Generieren"));
+    QCOMPARE(warning.text, QStringLiteral("Das Dokument /proc/Seite.kra konnte nicht geschrieben werden."));
+    QVERIFY2(warning.informativeText.startsWith(QStringLiteral("„/proc/Seite.kra“ kann nicht geschrieben werden: ")),
+             qPrintable(warning.informativeText));
 }
 
 int main(int argc, char *argv[])
