@@ -182,7 +182,7 @@
     </message>
     <message>
         <source>&amp;Orientation:</source>
-        <translation>&amp;Ausrichtung:</translation>
+        <translation>Ausrich&amp;tung:</translation>
     </message>
     <message>
         <source>&amp;Page Number:</source>

@@ -94,7 +94,7 @@ void TestTranslations::german_data()
         {"PageSetupWidget", "&Colors:", "&Farben:"},
         {"PageSetupWidget", "&Finished Size:", "&Beschintt Größe:"},
         {"PageSetupWidget", "&Manuscript Size:", "&Manuskript Größe:"},
-        {"PageSetupWidget", "&Orientation:", "&Ausrichtung:"},
+        {"PageSetupWidget", "&Orientation:", "Ausrich&tung:"},
         {"PageSetupWidget", "&Page Number:", "&Seitennummer:"},
         {"PageSetupWidget", "&Resolution:", "&Auflösung:"},
         {"PageSetupWidget", "&Title:", "&Titel:"},
