@@ -1,12 +1,14 @@
 #ifndef PANELSMITH_MAINWINDOW_H
 #define PANELSMITH_MAINWINDOW_H
 
+// The whole class, not a declaration: moc registers the type of the
+// comicPage property only when it can see it.
+#include "comicpage.h"
 #include "helpprovider.h"
 
 #include <QMainWindow>
 #include <QSharedPointer>
 
-class ComicPage;
 class MainWindowPrivate;
 
 namespace Ui {

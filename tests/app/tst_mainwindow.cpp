@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMetaMethod>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTranslator>
@@ -24,6 +26,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void startsWithGenerateDisabled();
+    void pageIsReachableThroughTheMetaObject();
     void generateWritesThePageOfTheSetup();
     void cancelLeavesThePageAlone();
     void resizeAndInvalidSetupDisableGenerate();
@@ -86,6 +89,46 @@ void TestMainWindow::startsWithGenerateDisabled()
 
     QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
     QVERIFY(button->isEnabled());
+}
+
+// Other code reaches the page by the property and by signature strings; the
+// property must work before anything else has made its type known.
+void TestMainWindow::pageIsReachableThroughTheMetaObject()
+{
+    MainWindow window;
+    const QVariant read = window.property("comicPage");
+    QVERIFY(read.isValid());
+    QVERIFY(read.value<QSharedPointer<ComicPage>>());
+    QCOMPARE(read.value<QSharedPointer<ComicPage>>(), window.comicPage());
+
+    const QMetaObject *meta = window.metaObject();
+    QStringList methods;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const char *access = method.access() == QMetaMethod::Public ? "public" : "private";
+        methods << QStringLiteral("%1 %2").arg(QLatin1String(access), QLatin1String(method.methodSignature()));
+    }
+    QCOMPARE(methods, QStringList({QStringLiteral("public comicPageChanged(QSharedPointer<ComicPage>)"),
+                                   QStringLiteral("public setComicPage(QSharedPointer<ComicPage>)"),
+                                   QStringLiteral("private on_pageSetup_changed()"),
+                                   QStringLiteral("private on_generate_pushButton_clicked()"),
+                                   QStringLiteral("private on_layoutBrowser_selectionChanged()"),
+                                   QStringLiteral("private on_about_pushButton_clicked()"),
+                                   QStringLiteral("private on_help_pushButton_clicked()")}));
+    QCOMPARE(meta->method(meta->methodOffset()).methodType(), QMetaMethod::Signal);
+    const QMetaProperty property = meta->property(meta->indexOfProperty("comicPage"));
+    QVERIFY(property.isWritable());
+    QCOMPARE(property.notifySignal().methodSignature(), QByteArray("comicPageChanged(QSharedPointer<ComicPage>)"));
+
+    QSignalSpy changed(&window, SIGNAL(comicPageChanged(QSharedPointer<ComicPage>)));
+    QVERIFY(changed.isValid());
+    QVERIFY(window.setProperty("comicPage", read));
+    QCOMPARE(changed.count(), 0);
+    const QSharedPointer<ComicPage> other(new ComicPage(QString(), ComicLayout::Portrait, nullptr));
+    QVERIFY(window.setProperty("comicPage", QVariant::fromValue(other)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<QSharedPointer<ComicPage>>(), other);
+    QCOMPARE(window.comicPage(), other);
 }
 
 void TestMainWindow::generateWritesThePageOfTheSetup()

@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +21,8 @@ class TestBuiltinResources : public QObject
     Q_OBJECT
 
 private slots:
+    void tree();
+    void noModificationTimes();
     void layoutFolder();
     void layoutFile_data();
     void layoutFile();
@@ -35,6 +39,54 @@ static QJsonDocument readJson(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QJsonDocument();
     return QJsonDocument::fromJson(file.readAll());
+}
+
+// Exactly the program's files, with no language or country qualifier: a
+// further folder below help/ would change the pages the help window picks.
+void TestBuiltinResources::tree()
+{
+    // Qt's own libraries register folders of their own.
+    const QStringList qtFolders = {QStringLiteral("qgradient"), QStringLiteral("qpdf"), QStringLiteral("qt-project.org")};
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!qtFolders.contains(path.section(QLatin1Char('/'), 1, 1)))
+            files << path;
+    }
+    files.sort();
+
+    const QStringList layouts = QDir(QStringLiteral(":/layouts")).entryList(QDir::Files);
+    QCOMPARE(layouts.size(), 36);
+    QStringList expected = {
+        QStringLiteral(":/data/papersizes.json"),
+        QStringLiteral(":/help/en_US/creatinglayouts.html"),
+        QStringLiteral(":/help/en_US/index.html"),
+        QStringLiteral(":/help/en_US/license.html"),
+        QStringLiteral(":/help/en_US/pagesetup.html"),
+        QStringLiteral(":/help/style.css"),
+        QStringLiteral(":/icons/Panelsmith.png"),
+        QStringLiteral(":/icons/help-about.png"),
+        QStringLiteral(":/icons/help-help.png"),
+        QStringLiteral(":/l10n/de.qm"),
+        QStringLiteral(":/l10n/ja.qm"),
+    };
+    for (const QString &layout : layouts)
+        expected << QStringLiteral(":/layouts/") + layout;
+    expected.sort();
+    QCOMPARE(files, expected);
+}
+
+// The collection does not depend on when its files were last touched.
+void TestBuiltinResources::noModificationTimes()
+{
+    for (const QString &path : {QStringLiteral(":/data/papersizes.json"), QStringLiteral(":/help/style.css"),
+                                QStringLiteral(":/icons/Panelsmith.png"), QStringLiteral(":/l10n/de.qm"),
+                                QStringLiteral(":/layouts/title12.json")}) {
+        const QFileInfo file(path);
+        QVERIFY2(file.exists(), qPrintable(path));
+        QCOMPARE(file.lastModified().toMSecsSinceEpoch(), qint64(0));
+    }
 }
 
 void TestBuiltinResources::layoutFolder()
