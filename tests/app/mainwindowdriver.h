@@ -104,6 +104,30 @@ inline void answerSaveDialog(const QString &fileName, SaveDialogSeen *seen)
     });
 }
 
+struct WarningSeen
+{
+    QString title;
+    QString text;
+    QString informativeText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Presses Generate, answers the save dialog with the file name and records
+// the warning that comes up once the save dialog has been answered.
+inline void generateIntoWarning(QWidget *mainWindow, const QString &fileName, SaveDialogSeen *seen,
+                                WarningSeen *warning)
+{
+    answerSaveDialog(fileName, seen);
+    answerNextDialog<QMessageBox>([warning](QMessageBox *box) {
+        warning->title = box->windowTitle();
+        warning->text = box->text();
+        warning->informativeText = box->informativeText();
+        warning->icon = box->icon();
+        box->accept();
+    });
+    QTest::mouseClick(mainWindow->findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
+}
+
 // Reads every entry of a written document.
 inline QMap<QString, QByteArray> readDocument(const QString &fileName)
 {

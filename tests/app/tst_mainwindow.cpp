@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void startUpSetsUpTheApplication();
     void startsWithGenerateDisabled();
     void pageIsReachableThroughTheMetaObject();
     void generateWritesThePageOfTheSetup();
@@ -74,6 +77,18 @@ void TestMainWindow::generate(MainWindow *window, const QString &fileName, SaveD
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(seen->shown);
+}
+
+// What the about dialog and Qt's defaults read back from start-up.
+void TestMainWindow::startUpSetsUpTheApplication()
+{
+    QCOMPARE(QApplication::style()->objectName(), QStringLiteral("fusion"));
+    QCOMPARE(QApplication::windowIcon().pixmap(64).size(), QSize(64, 64));
+    QCOMPARE(QTextCodec::codecForLocale()->name(), QByteArray("UTF-8"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Tollhaven"));
+    QVERIFY(!QCoreApplication::organizationDomain().isEmpty());
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.8"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Panelsmith"));
 }
 
 void TestMainWindow::startsWithGenerateDisabled()
@@ -223,24 +238,15 @@ void TestMainWindow::failedGenerateIsReported()
     // The dialog only accepts folders that exist; no file can be made in /proc.
     const QString target = QStringLiteral("/proc/Cover.kra");
 
-    QString warningTitle;
-    QString warningText;
-    QString warningReason;
     SaveDialogSeen seen;
-    answerSaveDialog(target, &seen);
-    // The warning comes up once the save dialog has been answered.
-    answerNextDialog<QMessageBox>([&](QMessageBox *box) {
-        warningTitle = box->windowTitle();
-        warningText = box->text();
-        warningReason = box->informativeText();
-        box->accept();
-    });
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("generate_pushButton")), Qt::LeftButton);
+    WarningSeen warning;
+    generateIntoWarning(&window, target, &seen, &warning);
     QVERIFY(seen.shown);
-    QTRY_VERIFY(!warningText.isEmpty());
-    QCOMPARE(warningTitle, QStringLiteral("Generate"));
-    QVERIFY2(warningText.contains(QDir::toNativeSeparators(target)), qPrintable(warningText));
-    QVERIFY(!warningReason.isEmpty());
+    QTRY_VERIFY(!warning.text.isEmpty());
+    QCOMPARE(warning.title, QStringLiteral("Generate"));
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(target)), qPrintable(warning.text));
+    QVERIFY(!warning.informativeText.isEmpty());
     QVERIFY(!QFile::exists(target));
 }
 
@@ -281,6 +287,15 @@ void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
     window.showHelp(QStringLiteral("license.html"));
     QCOMPARE(window.findChildren<QTextBrowser *>().size(), 1);
     QCOMPARE(help->source().fileName(), QStringLiteral("license.html"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("License"));
+
+    // Closed, the window is only hidden; Help shows it again at the index.
+    help->close();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("help_pushButton")), Qt::LeftButton);
+    QCOMPARE(window.findChildren<QTextBrowser *>().size(), 1);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(help->source().fileName(), QStringLiteral("index.html"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
 }
 
 QTEST_MAIN(TestMainWindow)

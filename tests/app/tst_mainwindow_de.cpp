@@ -18,6 +18,7 @@ private slots:
     void initTestCase();
     void textsAreGerman();
     void documentLayersAreGerman();
+    void failureIsReportedInGerman();
 
 private:
     QTranslator m_translator;
@@ -74,6 +75,26 @@ void TestMainWindowGerman::documentLayersAreGerman()
                                  QStringLiteral("Box"), QStringLiteral("Papier")})
         QVERIFY2(maindoc.contains(QStringLiteral("name=\"%1\"").arg(layer)), qPrintable(layer));
     QVERIFY(!maindoc.contains(QStringLiteral("name=\"Paper\"")));
+}
+
+void TestMainWindowGerman::failureIsReportedInGerman()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+
+    // No file can be made in /proc.
+    const QString target = QStringLiteral("/proc/Seite.kra");
+    SaveDialogSeen seen;
+    WarningSeen warning;
+    generateIntoWarning(&window, target, &seen, &warning);
+    QVERIFY(seen.shown);
+    QTRY_VERIFY(!warning.text.isEmpty());
+    QCOMPARE(warning.title, QStringLiteral("Generieren"));
+    QCOMPARE(warning.text, QStringLiteral("Das Dokument /proc/Seite.kra konnte nicht geschrieben werden."));
+    QVERIFY2(warning.informativeText.startsWith(QStringLiteral("„/proc/Seite.kra“ kann nicht geschrieben werden: ")),
+             qPrintable(warning.informativeText));
 }
 
 int main(int argc, char *argv[])
