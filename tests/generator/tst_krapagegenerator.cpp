@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
 
@@ -54,6 +55,23 @@ QString frameGroup(const QString &name, int firstUuid, int boxNumber)
                           "  <layers><layer collapsed=\"0\" locked=\"1\" uuid=\"{uuid-%3}\" clonetype=\"0\" compositeop=\"multiply\" channelflags=\"\" visible=\"1\" nodetype=\"clonelayer\" clonefromuuid=\"{uuid-%4}\" name=\"Frame\" colorlabel=\"0\" opacity=\"255\" x=\"0\" y=\"0\" selected=\"true\"/>")
                .arg(firstUuid).arg(name).arg(firstUuid + 1).arg(firstUuid + 2)
         + shapeLayerLine(boxNumber, firstUuid + 2, QStringLiteral("Box")) + QStringLiteral("</layers>\n</layer>\n");
+}
+
+// `bytes` as a raw deflate stream made with zlib's default parameters.
+QByteArray defaultDeflate(const QByteArray &bytes)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return finished ? out : QByteArray();
 }
 
 QString layerFolder(const QString &document, int number)
@@ -108,6 +126,7 @@ private slots:
     void coverDocument();
     void cuttingMarksOfTheDefaultPage();
     void secondDocumentContinuesTheNumbering();
+    void entriesAreDeflatedAndStampedWhenWritten();
     void documentNames_data();
     void documentNames();
     void noCuttingMarks_data();
@@ -262,6 +281,19 @@ void TestKraPageGenerator::secondDocumentContinuesTheNumbering()
     expectedNames.insert(8, "preview.png");
     expectedNames << "mimetype" << "documentinfo.xml" << "maindoc.xml";
     QCOMPARE(entryNames(second), expectedNames);
+}
+
+void TestKraPageGenerator::entriesAreDeflatedAndStampedWhenWritten()
+{
+    // Zip keeps local times to the even second below.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Stamped.kra"));
+    const QDateTime after = QDateTime::currentDateTime();
+    QCOMPARE(entries.size(), 24);
+    for (const ZipEntry &entry : entries) {
+        QVERIFY2(entry.dateTime >= before && entry.dateTime <= after, qPrintable(entry.name));
+        QVERIFY2(entry.compressed == defaultDeflate(entry.bytes), qPrintable(entry.name));
+    }
 }
 
 void TestKraPageGenerator::documentNames_data()

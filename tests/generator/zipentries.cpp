@@ -17,8 +17,14 @@ QVector<ZipEntry> zipEntries(QIODevice *device)
         zip.getCurrentFileInfo(&info);
         QuaZipFile file(&zip);
         file.open(QIODevice::ReadOnly);
-        entries.append({info.name, file.readAll(), info.method, info.dateTime});
+        const QByteArray bytes = file.readAll();
         file.close();
+        int method = 0;
+        int level = 0;
+        file.open(QIODevice::ReadOnly, &method, &level, true);
+        const QByteArray compressed = file.readAll();
+        file.close();
+        entries.append({info.name, bytes, compressed, info.method, info.dateTime});
     }
     zip.close();
     return entries;

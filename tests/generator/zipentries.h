@@ -14,6 +14,7 @@ struct ZipEntry
 {
     QString name;
     QByteArray bytes;
+    QByteArray compressed; // the stored stream, as the archive holds it
     int method = -1;
     QDateTime dateTime;
 };
