@@ -74,14 +74,20 @@ void MainWindow::on_generate_pushButton_clicked()
         return;
 
     const QString fileName = dialog.selectedFiles().value(0);
-    d->comicPage->layout()->setFilename(ui->layoutBrowser->selectedFile());
-    d->comicPage->setBindingSize(QSize(ui->pageSetup->finishedWidth(), ui->pageSetup->finishedHeight()));
-    d->comicPage->setManuscriptSize(QSize(ui->pageSetup->manuscriptWidth(), ui->pageSetup->manuscriptHeight()));
-    d->comicPage->setResolution(ui->pageSetup->resolution());
-    d->comicPage->setBleedWidth(ui->pageSetup->bleedWidth());
+    // A page or layout replaced from code through the comicPage property may
+    // be missing; the generator then reports why nothing was written.
+    const QSharedPointer<ComicPage> page = d->comicPage;
+    if (page) {
+        if (page->layout())
+            page->layout()->setFilename(ui->layoutBrowser->selectedFile());
+        page->setBindingSize(QSize(ui->pageSetup->finishedWidth(), ui->pageSetup->finishedHeight()));
+        page->setManuscriptSize(QSize(ui->pageSetup->manuscriptWidth(), ui->pageSetup->manuscriptHeight()));
+        page->setResolution(ui->pageSetup->resolution());
+        page->setBleedWidth(ui->pageSetup->bleedWidth());
+    }
 
     KraPageGenerator generator;
-    generator.setComicPage(d->comicPage);
+    generator.setComicPage(page);
     generator.setAuthor(ui->pageSetup->author());
     generator.setTitle(ui->pageSetup->title());
     if (!generator.generate(fileName)) {

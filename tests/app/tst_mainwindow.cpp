@@ -34,6 +34,8 @@ private slots:
     void cancelLeavesThePageAlone();
     void resizeAndInvalidSetupDisableGenerate();
     void failedGenerateIsReported();
+    void pageWithoutLayoutIsReported_data();
+    void pageWithoutLayoutIsReported();
     void userLayoutsBesideTheExecutableAreListed();
     void aboutAndHelpAreCreatedOnceAndKept();
 
@@ -248,6 +250,39 @@ void TestMainWindow::failedGenerateIsReported()
     QVERIFY2(warning.text.contains(QDir::toNativeSeparators(target)), qPrintable(warning.text));
     QVERIFY(!warning.informativeText.isEmpty());
     QVERIFY(!QFile::exists(target));
+}
+
+void TestMainWindow::pageWithoutLayoutIsReported_data()
+{
+    QTest::addColumn<bool>("withPage");
+    QTest::newRow("no page") << false;
+    QTest::newRow("page without layout") << true;
+}
+
+// The page can be replaced from code; Generate then explains, not crashes.
+void TestMainWindow::pageWithoutLayoutIsReported()
+{
+    QFETCH(bool, withPage);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSharedPointer<ComicPage> page;
+    if (withPage) {
+        page.reset(new ComicPage);
+        page->setLayout(QSharedPointer<ComicLayout>());
+    }
+    window.setComicPage(page);
+    QVERIFY(selectLayout(&window, QStringLiteral(":/layouts/1 frames 1 rows 1.json")));
+
+    const QString target = m_output.filePath(QStringLiteral("Nothing.kra"));
+    SaveDialogSeen seen;
+    WarningSeen warning;
+    generateIntoWarning(&window, target, &seen, &warning);
+    QTRY_VERIFY(!warning.text.isEmpty());
+    QVERIFY(!warning.informativeText.isEmpty());
+    QVERIFY(!QFile::exists(target));
+    if (withPage)
+        QCOMPARE(page->bindingSize(), QSize(220, 310));
 }
 
 void TestMainWindow::userLayoutsBesideTheExecutableAreListed()
