@@ -65,6 +65,11 @@ QString newUuid()
     return QUuid::createUuid().toString();
 }
 
+QString cannotWrite(const QString &fileName, const QString &reason)
+{
+    return KraPageGenerator::tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
 } // namespace
 
 QString KraPageGeneratorPrivate::generate(const QString &fileName)
@@ -75,10 +80,9 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     if (!page->layout())
         return KraPageGenerator::tr("The page has no panel layout, so there is nothing to write.");
 
-    const QString target = QDir::toNativeSeparators(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        return KraPageGenerator::tr("Cannot write \"%1\": %2").arg(target, file.errorString());
+        return cannotWrite(fileName, file.errorString());
 
     // The archive must not close the save file itself: only commit() may
     // put the finished document in place.
@@ -86,8 +90,7 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     zip->setAutoClose(false);
     if (!zip->open(QuaZip::mdCreate)) {
         zip.reset();
-        return KraPageGenerator::tr("Cannot write \"%1\": %2")
-            .arg(target, KraPageGenerator::tr("the archive could not be created"));
+        return cannotWrite(fileName, KraPageGenerator::tr("the archive could not be created"));
     }
 
     const QString name = QFileInfo(fileName).baseName();
@@ -105,7 +108,7 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     const QString reason = file.error() != QFileDevice::NoError
         ? file.errorString()
         : KraPageGenerator::tr("the document could not be written completely");
-    return KraPageGenerator::tr("Cannot write \"%1\": %2").arg(target, reason);
+    return cannotWrite(fileName, reason);
 }
 
 void KraPageGeneratorPrivate::startDocument(const QString &name)
