@@ -1,11 +1,14 @@
 #include "comiclayout.h"
 
 #include "framegeometry.h"
+#include "wholefile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +26,7 @@ public:
     QJsonArray frames;
     float margins = 15.0f;
     float lineStrength = 1.0f;
+    bool fileReadFailed = false;
 };
 
 namespace {
@@ -32,16 +36,29 @@ QMap<QString, QStringList> registryByTag;
 QStringList registryAll;
 int registryMaxFrameCount = 0;
 
+// Layout files are a few kilobytes. Anything past this is not one, and
+// reading it would fill memory and stall the gallery at every repaint.
+constexpr qint64 MaximumLayoutFileSize = 16 * 1024 * 1024;
+
 // A file that cannot be opened reads as no bytes, like an empty one: both
 // then fail to parse. So does anything that is not a regular file, such as a
 // link in the user's layouts folder to a device or a pipe, which would block
-// the read or never end it.
-QByteArray readWholeFile(const QString &path)
+// the read or never end it. A file above the size limit is not read at all.
+QByteArray readLayoutFile(const QString &path, bool *tooLarge = nullptr)
 {
     QFile file(path);
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
+    const bool readable = isRegularFile(path) && file.open(QIODevice::ReadOnly);
+    // Never more than the size seen here, even of a file that grows meanwhile.
+    const qint64 size = readable ? file.size() : 0;
+    const bool overLimit = size > MaximumLayoutFileSize;
+    if (tooLarge)
+        *tooLarge = overLimit;
+    return readable && !overLimit ? file.read(size) : QByteArray();
+}
+
+void warnTooLarge(const QString &path)
+{
+    qWarning() << "Warning: layout file" << path << "is larger than 16 MiB.";
 }
 
 void warnParseError(const QJsonParseError &error)
@@ -49,6 +66,47 @@ void warnParseError(const QJsonParseError &error)
     qWarning() << error.errorString();
     qWarning() << error.offset;
 }
+
+// What the file system says of a file, to tell whether it changed.
+struct FileStamp
+{
+    explicit FileStamp(const QString &path)
+    {
+        const QFileInfo info(path);
+        exists = info.exists();
+        size = info.size();
+        modified = info.lastModified();
+        statusChanged = info.metadataChangeTime();
+    }
+    bool operator==(const FileStamp &other) const
+    {
+        return exists == other.exists && size == other.size && modified == other.modified
+            && statusChanged == other.statusChanged;
+    }
+
+    bool exists;
+    qint64 size;
+    QDateTime modified;
+    QDateTime statusChanged;
+};
+
+// A layout file whose preview could not be drawn, and why.
+struct UnreadableFile
+{
+    void warn(const QString &path) const
+    {
+        if (tooLarge)
+            warnTooLarge(path);
+        else
+            warnParseError(error);
+    }
+
+    FileStamp stamp;
+    bool tooLarge;
+    QJsonParseError error;
+};
+
+QHash<QString, UnreadableFile> unreadablePreviews;
 
 QJsonArray layoutArray(const QJsonDocument &document)
 {
@@ -120,10 +178,19 @@ QJsonArray ComicLayout::frames() const
     return d->frames;
 }
 
+bool ComicLayout::fileReadFailed() const
+{
+    return d->fileReadFailed;
+}
+
 void ComicLayout::setFilename(QString filename)
 {
-    if (d->filename == filename)
+    if (d->filename == filename) {
+        // A file that could not be read is tried again: it may have been mended.
+        if (d->fileReadFailed)
+            loadFile();
         return;
+    }
     d->filename = filename;
     loadFile();
     emit filenameChanged(filename);
@@ -166,11 +233,19 @@ void ComicLayout::setLineStrength(double lineStrength)
 
 bool ComicLayout::loadFile()
 {
+    d->fileReadFailed = true;
     if (!QFile::exists(d->filename)) {
         qWarning() << "Warning: layout file" << d->filename << "not found.";
         return false;
     }
-    return parseJson(readWholeFile(d->filename));
+    bool tooLarge = false;
+    const QByteArray json = readLayoutFile(d->filename, &tooLarge);
+    if (tooLarge) {
+        warnTooLarge(d->filename);
+        return false;
+    }
+    d->fileReadFailed = !parseJson(json);
+    return !d->fileReadFailed;
 }
 
 bool ComicLayout::parseJson(const QByteArray &json)
@@ -217,7 +292,7 @@ void ComicLayout::loadLayouts(const QString &folder)
     const QString pathFormat = QStringLiteral("%1/%2");
     for (const QString &entry : entries) {
         const QString path = pathFormat.arg(folder, entry);
-        const int frameCount = layoutArray(QJsonDocument::fromJson(readWholeFile(path))).size();
+        const int frameCount = layoutArray(QJsonDocument::fromJson(readLayoutFile(path))).size();
         registryMaxFrameCount = qMax(registryMaxFrameCount, frameCount);
         registryByTag[frameCountTag(frameCount)].append(path);
     }
@@ -232,7 +307,7 @@ void ComicLayout::loadLayouts(const QString &folder)
     // A file's own tags file it in their groups, but never add it to the list of all layouts.
     for (const QString &entry : entries) {
         const QString path = pathFormat.arg(folder, entry);
-        const QJsonDocument document = QJsonDocument::fromJson(readWholeFile(path));
+        const QJsonDocument document = QJsonDocument::fromJson(readLayoutFile(path));
         const QJsonArray tags = document.object().value(QLatin1String("tags")).toArray();
         for (const QJsonValue &tag : tags)
             registryByTag[tr(tag.toString().toUtf8().constData())].append(path);
@@ -260,12 +335,24 @@ QPixmap ComicLayout::preview(const QString &fileName, int width, int height)
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
 
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(readWholeFile(fileName), &error);
-    if (error.error != QJsonParseError::NoError) {
-        warnParseError(error);
+    // The gallery asks at every repaint; a broken file is not read again
+    // until it changes, but its warnings are written each time as before.
+    const FileStamp stamp(fileName);
+    const auto known = unreadablePreviews.constFind(fileName);
+    if (known != unreadablePreviews.constEnd() && known->stamp == stamp) {
+        known->warn(fileName);
         return nullPixmap();
     }
+
+    UnreadableFile failure{stamp, false, QJsonParseError()};
+    const QJsonDocument document =
+        QJsonDocument::fromJson(readLayoutFile(fileName, &failure.tooLarge), &failure.error);
+    if (failure.tooLarge || failure.error.error != QJsonParseError::NoError) {
+        failure.warn(fileName);
+        unreadablePreviews.insert(fileName, failure);
+        return nullPixmap();
+    }
+    unreadablePreviews.remove(fileName);
 
     // Drawn at four times the size with one-pixel lines, then scaled down smoothly.
     QImage image(imageWidth, imageHeight, QImage::Format_ARGB32);

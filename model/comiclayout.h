@@ -39,6 +39,10 @@ public:
     float margins() const;
     float lineStrength() const;
     QJsonArray frames() const;
+    // Whether the last attempt to read the file named by filename() failed:
+    // it was missing, too large or not JSON. frames() then still holds the
+    // frames of the file read before.
+    bool fileReadFailed() const;
 
     void save(QSharedPointer<QSettings> settings);
     static QSharedPointer<ComicLayout> load(QSharedPointer<QSettings> settings);
@@ -48,7 +52,9 @@ public:
     static QMap<QString, QStringList> layoutsByTag();
     static const QStringList &allLayouts();
 
-    // Previews drawn from the file itself and kept in QPixmapCache.
+    // Previews drawn from the file itself and kept in QPixmapCache. A file
+    // that cannot be read gives a null pixmap, and is read again only once it
+    // has changed.
     static QPixmap preview(const QString &fileName, int width, int height);
     static QPixmap nullPixmap();
     QPixmap pixmap();

@@ -1,5 +1,6 @@
 #include "comiclayout.h"
 #include "fixtures.h"
+#include "messagecapture.h"
 
 #include <QtTest>
 
@@ -28,6 +29,8 @@ private slots:
     void parse_data();
     void parse();
     void failedLoadKeepsFrames();
+    void fileReadFailed();
+    void failedNameIsReadAgain();
 
     void floatSetters_data();
     void floatSetters();
@@ -278,6 +281,62 @@ void TestComicLayout::failedLoadKeepsFrames()
     layout.setFilename(m_dir->filePath("gone.json"));
     QCOMPARE(layout.frames().size(), 2);
     QCOMPARE(layout.filename(), m_dir->filePath("gone.json"));
+}
+
+void TestComicLayout::fileReadFailed()
+{
+    ComicLayout layout;
+    QVERIFY(!layout.fileReadFailed());
+    const QString two = writeFixture(m_dir->path(), "two.json", twoFrames);
+    layout.setFilename(two);
+    QVERIFY(!layout.fileReadFailed());
+
+    const QString tooLarge = writeFixture(m_dir->path(), "too large.json",
+                                          "{\"layout\": []}" + QByteArray(16 * 1024 * 1024, ' '));
+    MessageCapture messages;
+    for (const QString &name : {m_dir->filePath("missing.json"), writeFixture(m_dir->path(), "broken.json", "["),
+                                tooLarge, QString()}) {
+        layout.setFilename(two);
+        layout.setFilename(name);
+        QVERIFY2(layout.fileReadFailed(), qPrintable(name));
+        QCOMPARE(layout.frames().size(), 2);
+    }
+    QCOMPARE(messages.take(), (QStringList{"Warning: layout file \"" + m_dir->filePath("missing.json") + "\" not found.",
+                                           "\"unterminated array\"", "1",
+                                           "Warning: layout file \"" + tooLarge + "\" is larger than 16 MiB.",
+                                           "Warning: layout file \"\" not found."}));
+
+    // A project names a file that is missing.
+    auto settings = iniSettings("p.ini");
+    settings->setValue("filename", m_dir->filePath("missing.json"));
+    QVERIFY(ComicLayout::load(settings)->fileReadFailed());
+    settings->setValue("filename", two);
+    QVERIFY(!ComicLayout::load(settings)->fileReadFailed());
+    messages.take();
+}
+
+// Choosing a file again that could not be read reads it again, since it may
+// have been mended meanwhile; a file that was read is not read again.
+void TestComicLayout::failedNameIsReadAgain()
+{
+    const QString path = writeFixture(m_dir->path(), "mended.json", "[");
+    MessageCapture messages;
+    ComicLayout layout(path, ComicLayout::Portrait);
+    QVERIFY(layout.fileReadFailed());
+    QSignalSpy changed(&layout, &ComicLayout::filenameChanged);
+
+    layout.setFilename(path);
+    QCOMPARE(messages.take().size(), 4);
+    writeFixture(m_dir->path(), "mended.json", twoFrames);
+    layout.setFilename(path);
+    QVERIFY(!layout.fileReadFailed());
+    QCOMPARE(layout.frames().size(), 2);
+
+    writeFixture(m_dir->path(), "mended.json", threeFrames);
+    layout.setFilename(path);
+    QCOMPARE(layout.frames().size(), 2);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(messages.take(), QStringList());
 }
 
 void TestComicLayout::floatSetters_data()

@@ -1,6 +1,8 @@
 #include "comiclayout.h"
 #include "fixtures.h"
+#include "fileaccesswatch.h"
 #include "framegeometry.h"
+#include "messagecapture.h"
 
 #include <QPixmapCache>
 #include <QtTest>
@@ -23,6 +25,8 @@ private slots:
     void outOfRangeFrames();
     void unparsableFileGivesNullPixmap_data();
     void unparsableFileGivesNullPixmap();
+    void brokenFileIsReadAgainOnlyOnceChanged();
+    void fileSizeLimit();
 
     void cacheKeys();
     void cachedPreviewOutlivesFile();
@@ -206,6 +210,51 @@ void TestLayoutPreview::unparsableFileGivesNullPixmap()
     }
     QVERIFY(!isCached(path + ".336.480"));
     QVERIFY(ComicLayout::nullPixmap().isNull());
+}
+
+// The gallery asks for a broken file's preview at every repaint.
+void TestLayoutPreview::brokenFileIsReadAgainOnlyOnceChanged()
+{
+    const QString path = writeFixture(m_dir->path(), "broken.json", "{\"layout\": [}");
+    FileAccessWatch watch(path);
+    QVERIFY(watch.isWatching());
+    for (int call = 0; call < 3; ++call) {
+        QTest::ignoreMessage(QtWarningMsg, "\"object is missing after a comma\"");
+        QTest::ignoreMessage(QtWarningMsg, "13");
+        QVERIFY(ComicLayout::preview(path, 84, 120).isNull());
+        QCOMPARE(watch.opens(), call == 0 ? 1 : 0);
+    }
+
+    writeFixture(m_dir->path(), "broken.json", twoRows);
+    QVERIFY(!ComicLayout::preview(path, 84, 120).isNull());
+    QVERIFY(watch.reads() > 0);
+
+    // Broken again, at another size, which the cache does not hold.
+    writeFixture(m_dir->path(), "broken.json", "[");
+    QTest::ignoreMessage(QtWarningMsg, "\"unterminated array\"");
+    QTest::ignoreMessage(QtWarningMsg, "1");
+    QVERIFY(ComicLayout::preview(path, 120, 84).isNull());
+    QVERIFY(watch.reads() > 0);
+}
+
+// A file above 16 MiB is not read: one warning of its own, and a null pixmap.
+void TestLayoutPreview::fileSizeLimit()
+{
+    const qint64 limit = 16 * 1024 * 1024;
+    QByteArray padded = "{\"layout\": []}";
+    padded += QByteArray(limit - padded.size(), ' ');
+    const QString largest = writeFixture(m_dir->path(), "largest.json", padded);
+    QVERIFY(!ComicLayout::preview(largest, 84, 120).isNull());
+
+    const QString tooLarge = writeFixture(m_dir->path(), "too large.json", padded + ' ');
+    FileAccessWatch watch(tooLarge);
+    for (int call = 0; call < 2; ++call) {
+        MessageCapture messages;
+        QVERIFY(ComicLayout::preview(tooLarge, 84, 120).isNull());
+        QCOMPARE(messages.take(),
+                 QStringList{"Warning: layout file \"" + tooLarge + "\" is larger than 16 MiB."});
+    }
+    QCOMPARE(watch.reads(), 0);
 }
 
 void TestLayoutPreview::cacheKeys()

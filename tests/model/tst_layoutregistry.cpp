@@ -1,4 +1,5 @@
 #include "comiclayout.h"
+#include "fileaccesswatch.h"
 #include "fixtures.h"
 
 #include <QtTest>
@@ -25,6 +26,7 @@ private slots:
     void badFilesCountZero();
     void brokenLinksAreNotListed();
     void linksToDevicesReadAsNoBytes();
+    void filesAboveTheSizeLimitAreNotRead();
 
 private:
     QString makeFolder(const QString &name);
@@ -264,6 +266,22 @@ void TestLayoutRegistry::linksToDevicesReadAsNoBytes()
         QTest::ignoreMessage(QtWarningMsg, "0");
         QVERIFY(ComicLayout(folder + '/' + name, ComicLayout::Portrait).frames().isEmpty());
     }
+}
+
+void TestLayoutRegistry::filesAboveTheSizeLimitAreNotRead()
+{
+    const QString folder = makeFolder("sizes");
+    const QByteArray layout = R"({"tags":["Large"],"layout":[{"type":"rect","data":{}}]})";
+    const QByteArray padding(16 * 1024 * 1024 - layout.size(), ' ');
+    writeFixture(folder, "largest.json", layout + padding);
+    const QString tooLarge = writeFixture(folder, "too large.json", layout + padding + ' ');
+
+    FileAccessWatch watch(tooLarge);
+    ComicLayout::loadLayouts(folder);
+    QCOMPARE(tagged("0 Frames", folder), QStringList{"too large.json"});
+    QCOMPARE(tagged("1 Frames", folder), QStringList{"largest.json"});
+    QCOMPARE(tagged("Large", folder), QStringList{"largest.json"});
+    QCOMPARE(watch.reads(), 0);
 }
 
 QTEST_MAIN(TestLayoutRegistry)
