@@ -1,16 +1,18 @@
 #include "helpbrowser.h"
 
+#include <QLocale>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
-// The test's resources hold the help folders en_US, de, pt and pt_BR; the
-// test runs under the system locale de_AT, so the browser uses "de".
+// The test's resources hold the help folders en_US, de, pt and pt_BR; CTest
+// runs the suite under the system locale de_AT, so the browser uses "de".
 class TestHelpBrowser : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void languageFolder_data();
     void languageFolder();
     void emptyNameShowsIndex_data();
@@ -18,6 +20,11 @@ private slots:
     void namedPageInSameWindow();
     void linksFollowedInsideWindow();
 };
+
+void TestHelpBrowser::initTestCase()
+{
+    QCOMPARE(QLocale::system().name(), QStringLiteral("de_AT"));
+}
 
 void TestHelpBrowser::languageFolder_data()
 {
@@ -97,13 +104,5 @@ void TestHelpBrowser::linksFollowedInsideWindow()
     QCOMPARE(browser.source(), QUrl("qrc:/help/de/creatinglayouts.html"));
 }
 
-int main(int argc, char *argv[])
-{
-    // The system locale is read once, when first asked for.
-    qputenv("LC_ALL", "de_AT.UTF-8");
-    QApplication application(argc, argv);
-    TestHelpBrowser test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestHelpBrowser)
 #include "tst_helpbrowser.moc"
