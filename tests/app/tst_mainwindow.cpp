@@ -5,18 +5,58 @@
 #include "units.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
 using namespace MainWindowDriver;
+
+// Stands in for the desktop's web browser.
+class DesktopBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+};
+
+namespace {
+
+// Clicks the first link of the shown page that leads to href, scrolled into
+// view first; false when the page has no such link.
+bool clickLink(QTextBrowser *browser, const QString &href)
+{
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor inside(browser->document());
+            inside.setPosition(fragment.position() + fragment.length() / 2);
+            browser->setTextCursor(inside);
+            browser->ensureCursorVisible();
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              browser->cursorRect(inside).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 // Drives the whole program as a user does: start-up, the page setup, the
 // gallery, Generate with its save dialog, and the written document.
@@ -38,6 +78,7 @@ private slots:
     void pageWithoutLayoutIsReported();
     void userLayoutsBesideTheExecutableAreListed();
     void aboutAndHelpAreCreatedOnceAndKept();
+    void helpOpensWebLinksOnTheDesktop();
 
 private:
     QString userLayoutFile() const;
@@ -331,6 +372,39 @@ void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->source().fileName(), QStringLiteral("index.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+}
+
+// The licence links to the web: that page opens in the desktop's browser,
+// while the help window keeps the licence and still follows its own links.
+void TestMainWindow::helpOpensWebLinksOnTheDesktop()
+{
+    DesktopBrowser desktop;
+    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")})
+        QDesktopServices::setUrlHandler(scheme, &desktop, "openUrl");
+    const auto unsetHandlers = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    });
+
+    MainWindow window;
+    window.show();
+    window.showHelp(QStringLiteral("license.html"));
+    auto *help = window.findChild<QTextBrowser *>();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    const QUrl licence = help->source();
+
+    const QUrl web(QStringLiteral("https://fsf.org/"));
+    QVERIFY(clickLink(help, web.toString()));
+    QTRY_COMPARE(desktop.opened, QList<QUrl>{web});
+    QCOMPARE(help->source(), licence);
+    QCOMPARE(help->windowTitle(), QStringLiteral("License"));
+    QVERIFY(help->toPlainText().contains(QStringLiteral("GNU GENERAL PUBLIC LICENSE")));
+
+    QVERIFY(clickLink(help, QStringLiteral("creatinglayouts.html")));
+    QTRY_COMPARE(help->windowTitle(), QStringLiteral("Creating layouts"));
+    QCOMPARE(help->source(), licence.resolved(QUrl(QStringLiteral("creatinglayouts.html"))));
+    QCOMPARE(desktop.opened.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)
