@@ -19,6 +19,7 @@ private slots:
     void emptyNameShowsIndex();
     void namedPageInSameWindow();
     void linksFollowedInsideWindow();
+    void missingPageShowsEmptyPage();
 };
 
 void TestHelpBrowser::initTestCase()
@@ -102,6 +103,22 @@ void TestHelpBrowser::linksFollowedInsideWindow()
 
     QTRY_COMPARE_WITH_TIMEOUT(browser.windowTitle(), QString("Layouts erstellen"), 5000);
     QCOMPARE(browser.source(), QUrl("qrc:/help/de/creatinglayouts.html"));
+}
+
+// A name that names no page leaves nothing to load: an empty page with an
+// empty title, in the window that is shown.
+void TestHelpBrowser::missingPageShowsEmptyPage()
+{
+    HelpBrowser browser;
+    browser.showPage(QString());
+    browser.close();
+
+    QTest::ignoreMessage(QtWarningMsg, "QTextBrowser: No document for qrc:/help/de/missing.html");
+    browser.showPage(QStringLiteral("missing.html"));
+    QCOMPARE(browser.source(), QUrl("qrc:/help/de/missing.html"));
+    QCOMPARE(browser.toPlainText(), QString());
+    QCOMPARE(browser.windowTitle(), QString());
+    QVERIFY(browser.isVisible());
 }
 
 QTEST_MAIN(TestHelpBrowser)
