@@ -1,4 +1,6 @@
+#include "comiclayout.h"
 #include "comicpage.h"
+#include "krapagegenerator.h"
 #include "mainwindow.h"
 #include "mainwindowdriver.h"
 #include "startup.h"
@@ -7,11 +9,13 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QSignalSpy>
-#include <QStyle>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -56,6 +60,32 @@ bool clickLink(QTextBrowser *browser, const QString &href)
     return false;
 }
 
+// The entries of a document with the layer files numbered from 1 in their
+// order: the writer numbers layers by one counter for the whole run.
+QMap<QString, QByteArray> renumberLayers(const QMap<QString, QByteArray> &entries)
+{
+    static const QRegularExpression layerFile(QStringLiteral("/layer(\\d+)\\."));
+    QMap<int, int> order;
+    for (const QString &name : entries.keys()) {
+        const QRegularExpressionMatch match = layerFile.match(name);
+        if (match.hasMatch())
+            order.insert(match.captured(1).toInt(), 0);
+    }
+    int next = 1;
+    for (int &number : order)
+        number = next++;
+    QMap<QString, QByteArray> renumbered;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        QString name = it.key();
+        const QRegularExpressionMatch match = layerFile.match(name);
+        if (match.hasMatch())
+            name.replace(match.capturedStart(1), match.capturedLength(1),
+                         QString::number(order.value(match.captured(1).toInt())));
+        renumbered.insert(name, it.value());
+    }
+    return renumbered;
+}
+
 } // namespace
 
 // Drives the whole program as a user does: start-up, the page setup, the
@@ -79,6 +109,8 @@ private slots:
     void userLayoutsBesideTheExecutableAreListed();
     void aboutAndHelpAreCreatedOnceAndKept();
     void helpOpensWebLinksOnTheDesktop();
+    void layoutConfigurationReachesTheDocument();
+    void galleryFollowsTheOrientation();
 
 private:
     QString userLayoutFile() const;
@@ -405,6 +437,64 @@ void TestMainWindow::helpOpensWebLinksOnTheDesktop()
     QTRY_COMPARE(help->windowTitle(), QStringLiteral("Creating layouts"));
     QCOMPARE(help->source(), licence.resolved(QUrl(QStringLiteral("creatinglayouts.html"))));
     QCOMPARE(desktop.opened.size(), 1);
+}
+
+// The margins and line strength typed into the form are those of the page's
+// layout: the document is the one the writer makes of a layout with them.
+void TestMainWindow::layoutConfigurationReachesTheDocument()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QDoubleSpinBox *>(QStringLiteral("margins_doubleSpinBox"))->setValue(20);
+    window.findChild<QDoubleSpinBox *>(QStringLiteral("lineStrength_doubleSpinBox"))->setValue(2);
+    const QString layout = QStringLiteral(":/layouts/2 frames 2 rows 1.json");
+    QVERIFY(selectLayout(&window, layout));
+
+    SaveDialogSeen seen;
+    const QString fileName = m_output.filePath(QStringLiteral("Margins.kra"));
+    generate(&window, fileName, &seen);
+    QCOMPARE(window.comicPage()->layout()->margins(), 20.0f);
+    QCOMPARE(window.comicPage()->layout()->lineStrength(), 2.0f);
+
+    // The page setup's defaults: Commercial on Automatic.
+    const QSharedPointer<ComicPage> page(new ComicPage(QString(), ComicLayout::Portrait, nullptr));
+    page->layout()->setFilename(layout);
+    page->layout()->setMargins(20.0f);
+    page->layout()->setLineStrength(2.0f);
+    page->setBindingSize(QSize(220, 310));
+    page->setManuscriptSize(QSize(250, 340));
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(QDir(m_output.path()).mkpath(QStringLiteral("reference")));
+    const QString referenceName = m_output.filePath(QStringLiteral("reference/Margins.kra"));
+    QVERIFY(generator.generate(referenceName));
+
+    // maindoc.xml differs in the layers' numbers and random identifiers.
+    QMap<QString, QByteArray> written = renumberLayers(readDocument(fileName));
+    QMap<QString, QByteArray> reference = renumberLayers(readDocument(referenceName));
+    QVERIFY(written.remove(QStringLiteral("maindoc.xml")));
+    QVERIFY(reference.remove(QStringLiteral("maindoc.xml")));
+    QCOMPARE(written.keys(), reference.keys());
+    for (auto it = reference.cbegin(); it != reference.cend(); ++it)
+        QVERIFY2(written.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+// After Landscape is chosen the gallery draws its previews wide.
+void TestMainWindow::galleryFollowsTheOrientation()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QComboBox *>(QStringLiteral("comboBox_orientation"))->setCurrentIndex(1);
+
+    auto *tableView = window.findChild<QTableView *>(QStringLiteral("tableView"));
+    const QModelIndex first = tableView->model()->index(0, 0);
+    const QRect cell = tableView->visualRect(first);
+    const QImage shown = tableView->viewport()->grab(QRect(cell.x() + 4, cell.y() + 22, 120, 84)).toImage();
+    const QImage landscape = ComicLayout::preview(first.data().toString(), 120, 84).toImage();
+    QVERIFY(!landscape.isNull());
+    QCOMPARE(shown.convertToFormat(landscape.format()), landscape);
 }
 
 QTEST_MAIN(TestMainWindow)
