@@ -19,6 +19,10 @@ HelpBrowser::HelpBrowser(QWidget *parent)
 {
     setWindowFlags(Qt::Window);
     setMinimumSize(600, 450);
+    // The pages live in the resources; a link to anywhere else, such as the
+    // licence's link to the web, goes to the desktop's browser and leaves
+    // the shown page in place.
+    setOpenExternalLinks(true);
     connect(this, &QTextBrowser::sourceChanged, this, [this] {
         setWindowTitle(document()->metaInformation(QTextDocument::DocumentTitle));
     });

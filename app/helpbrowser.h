@@ -9,7 +9,7 @@
 QString helpLanguageFolder(const QString &localeName);
 
 // The help window: shows the HTML help pages built into the program and
-// follows the links between them.
+// follows the links between them; other links open on the desktop.
 class HelpBrowser : public QTextBrowser
 {
 public:

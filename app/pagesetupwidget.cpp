@@ -55,7 +55,9 @@ PageSetupWidget::PageSetupWidget(QWidget *parent)
     for (int row = 0; row < rows.size(); ++row) {
         const QSize size = paperSize(row);
         const QString name = tr(rows.at(row).toObject().value(QLatin1String("name")).toString().toUtf8().constData());
-        const QString text = QStringLiteral("%1 (%2 mm x %3 mm)").arg(name).arg(size.width()).arg(size.height());
+        // One arg() call, so that markers such as "%1" in a name stay as they are.
+        const QString text = QStringLiteral("%1 (%2 mm x %3 mm)")
+                                 .arg(name, QString::number(size.width()), QString::number(size.height()));
         ui->comboBox_manuscriptSize->addItem(text);
         ui->comboBox_finishedSize->addItem(text);
     }

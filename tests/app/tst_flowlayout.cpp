@@ -66,6 +66,7 @@ private slots:
     void measuringMovesNothing();
     void margins();
     void emptyLayout();
+    void minimumSizeFromItemMinimums();
     void outOfRangeIndexes();
     void spacingFromParentWidgetStyle();
     void spacingFromParentLayout();
@@ -91,6 +92,9 @@ void TestFlowLayout::arrangement_data()
     QTest::newRow("gaps between items and rows")
         << 5 << Sizes{QSize(40, 10), QSize(40, 30), QSize(40, 10)} << 90
         << Rects{QRect(0, 0, 40, 10), QRect(45, 0, 40, 30), QRect(0, 35, 40, 10)} << 45;
+    QTest::newRow("gap after an item that wrapped")
+        << 5 << Sizes{QSize(40, 10), QSize(40, 10), QSize(40, 10), QSize(40, 10)} << 90
+        << Rects{QRect(0, 0, 40, 10), QRect(45, 0, 40, 10), QRect(0, 15, 40, 10), QRect(45, 15, 40, 10)} << 25;
     QTest::newRow("first item of a row never wraps")
         << 0 << Sizes{QSize(300, 10), QSize(20, 10), QSize(300, 15)} << 100
         << Rects{QRect(0, 0, 300, 10), QRect(0, 10, 20, 10), QRect(0, 20, 300, 15)} << 35;
@@ -166,6 +170,17 @@ void TestFlowLayout::emptyLayout()
     layout.setContentsMargins(1, 2, 3, 4);
     QCOMPARE(layout.heightForWidth(300), 6);
     QCOMPARE(layout.minimumSize(), QSize(-3, -3));
+}
+
+// Each dimension is the largest minimum of any item, not of its size hint.
+void TestFlowLayout::minimumSizeFromItemMinimums()
+{
+    FlowLayout layout(3, 0, 0);
+    // Minimum sizes 0 by 10 and 30 by 0 under size hints 50 by 10 and 30 by 40.
+    layout.addItem(new QSpacerItem(50, 10, QSizePolicy::Preferred, QSizePolicy::Fixed));
+    layout.addItem(new QSpacerItem(30, 40, QSizePolicy::Fixed, QSizePolicy::Preferred));
+    QCOMPARE(layout.minimumSize(), QSize(30 + 6, 10 + 6));
+    QCOMPARE(layout.sizeHint(), layout.minimumSize());
 }
 
 void TestFlowLayout::outOfRangeIndexes()

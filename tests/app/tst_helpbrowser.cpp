@@ -1,23 +1,31 @@
 #include "helpbrowser.h"
 
+#include <QLocale>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
-// The test's resources hold the help folders en_US, de, pt and pt_BR; the
-// test runs under the system locale de_AT, so the browser uses "de".
+// The test's resources hold the help folders en_US, de, pt and pt_BR; CTest
+// runs the suite under the system locale de_AT, so the browser uses "de".
 class TestHelpBrowser : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void languageFolder_data();
     void languageFolder();
     void emptyNameShowsIndex_data();
     void emptyNameShowsIndex();
     void namedPageInSameWindow();
     void linksFollowedInsideWindow();
+    void missingPageShowsEmptyPage();
 };
+
+void TestHelpBrowser::initTestCase()
+{
+    QCOMPARE(QLocale::system().name(), QStringLiteral("de_AT"));
+}
 
 void TestHelpBrowser::languageFolder_data()
 {
@@ -97,13 +105,21 @@ void TestHelpBrowser::linksFollowedInsideWindow()
     QCOMPARE(browser.source(), QUrl("qrc:/help/de/creatinglayouts.html"));
 }
 
-int main(int argc, char *argv[])
+// A name that names no page leaves nothing to load: an empty page with an
+// empty title, in the window that is shown.
+void TestHelpBrowser::missingPageShowsEmptyPage()
 {
-    // The system locale is read once, when first asked for.
-    qputenv("LC_ALL", "de_AT.UTF-8");
-    QApplication application(argc, argv);
-    TestHelpBrowser test;
-    return QTest::qExec(&test, argc, argv);
+    HelpBrowser browser;
+    browser.showPage(QString());
+    browser.close();
+
+    QTest::ignoreMessage(QtWarningMsg, "QTextBrowser: No document for qrc:/help/de/missing.html");
+    browser.showPage(QStringLiteral("missing.html"));
+    QCOMPARE(browser.source(), QUrl("qrc:/help/de/missing.html"));
+    QCOMPARE(browser.toPlainText(), QString());
+    QCOMPARE(browser.windowTitle(), QString());
+    QVERIFY(browser.isVisible());
 }
 
+QTEST_MAIN(TestHelpBrowser)
 #include "tst_helpbrowser.moc"

@@ -1,22 +1,92 @@
+#include "comiclayout.h"
 #include "comicpage.h"
+#include "krapagegenerator.h"
 #include "mainwindow.h"
 #include "mainwindowdriver.h"
 #include "startup.h"
 #include "units.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCodec>
 #include <QTranslator>
 #include <QtTest>
 
 using namespace MainWindowDriver;
+
+// Stands in for the desktop's web browser.
+class DesktopBrowser : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+};
+
+namespace {
+
+// Clicks the first link of the shown page that leads to href, scrolled into
+// view first; false when the page has no such link.
+bool clickLink(QTextBrowser *browser, const QString &href)
+{
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href)
+                continue;
+            QTextCursor inside(browser->document());
+            inside.setPosition(fragment.position() + fragment.length() / 2);
+            browser->setTextCursor(inside);
+            browser->ensureCursorVisible();
+            QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              browser->cursorRect(inside).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The entries of a document with the layer files numbered from 1 in their
+// order: the writer numbers layers by one counter for the whole run.
+QMap<QString, QByteArray> renumberLayers(const QMap<QString, QByteArray> &entries)
+{
+    static const QRegularExpression layerFile(QStringLiteral("/layer(\\d+)\\."));
+    QMap<int, int> order;
+    for (const QString &name : entries.keys()) {
+        const QRegularExpressionMatch match = layerFile.match(name);
+        if (match.hasMatch())
+            order.insert(match.captured(1).toInt(), 0);
+    }
+    int next = 1;
+    for (int &number : order)
+        number = next++;
+    QMap<QString, QByteArray> renumbered;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        QString name = it.key();
+        const QRegularExpressionMatch match = layerFile.match(name);
+        if (match.hasMatch())
+            name.replace(match.capturedStart(1), match.capturedLength(1),
+                         QString::number(order.value(match.captured(1).toInt())));
+        renumbered.insert(name, it.value());
+    }
+    return renumbered;
+}
+
+} // namespace
 
 // Drives the whole program as a user does: start-up, the page setup, the
 // gallery, Generate with its save dialog, and the written document.
@@ -38,6 +108,9 @@ private slots:
     void pageWithoutLayoutIsReported();
     void userLayoutsBesideTheExecutableAreListed();
     void aboutAndHelpAreCreatedOnceAndKept();
+    void helpOpensWebLinksOnTheDesktop();
+    void layoutConfigurationReachesTheDocument();
+    void galleryFollowsTheOrientation();
 
 private:
     QString userLayoutFile() const;
@@ -331,6 +404,97 @@ void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->source().fileName(), QStringLiteral("index.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+}
+
+// The licence links to the web: that page opens in the desktop's browser,
+// while the help window keeps the licence and still follows its own links.
+void TestMainWindow::helpOpensWebLinksOnTheDesktop()
+{
+    DesktopBrowser desktop;
+    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")})
+        QDesktopServices::setUrlHandler(scheme, &desktop, "openUrl");
+    const auto unsetHandlers = qScopeGuard([] {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    });
+
+    MainWindow window;
+    window.show();
+    window.showHelp(QStringLiteral("license.html"));
+    auto *help = window.findChild<QTextBrowser *>();
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    const QUrl licence = help->source();
+
+    const QUrl web(QStringLiteral("https://fsf.org/"));
+    QVERIFY(clickLink(help, web.toString()));
+    QTRY_COMPARE(desktop.opened, QList<QUrl>{web});
+    QCOMPARE(help->source(), licence);
+    QCOMPARE(help->windowTitle(), QStringLiteral("License"));
+    QVERIFY(help->toPlainText().contains(QStringLiteral("GNU GENERAL PUBLIC LICENSE")));
+
+    QVERIFY(clickLink(help, QStringLiteral("creatinglayouts.html")));
+    QTRY_COMPARE(help->windowTitle(), QStringLiteral("Creating layouts"));
+    QCOMPARE(help->source(), licence.resolved(QUrl(QStringLiteral("creatinglayouts.html"))));
+    QCOMPARE(desktop.opened.size(), 1);
+}
+
+// The margins and line strength typed into the form are those of the page's
+// layout: the document is the one the writer makes of a layout with them.
+void TestMainWindow::layoutConfigurationReachesTheDocument()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QDoubleSpinBox *>(QStringLiteral("margins_doubleSpinBox"))->setValue(20);
+    window.findChild<QDoubleSpinBox *>(QStringLiteral("lineStrength_doubleSpinBox"))->setValue(2);
+    const QString layout = QStringLiteral(":/layouts/2 frames 2 rows 1.json");
+    QVERIFY(selectLayout(&window, layout));
+
+    SaveDialogSeen seen;
+    const QString fileName = m_output.filePath(QStringLiteral("Margins.kra"));
+    generate(&window, fileName, &seen);
+    QCOMPARE(window.comicPage()->layout()->margins(), 20.0f);
+    QCOMPARE(window.comicPage()->layout()->lineStrength(), 2.0f);
+
+    // The page setup's defaults: Commercial on Automatic.
+    const QSharedPointer<ComicPage> page(new ComicPage(QString(), ComicLayout::Portrait, nullptr));
+    page->layout()->setFilename(layout);
+    page->layout()->setMargins(20.0f);
+    page->layout()->setLineStrength(2.0f);
+    page->setBindingSize(QSize(220, 310));
+    page->setManuscriptSize(QSize(250, 340));
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(QDir(m_output.path()).mkpath(QStringLiteral("reference")));
+    const QString referenceName = m_output.filePath(QStringLiteral("reference/Margins.kra"));
+    QVERIFY(generator.generate(referenceName));
+
+    // maindoc.xml differs in the layers' numbers and random identifiers.
+    QMap<QString, QByteArray> written = renumberLayers(readDocument(fileName));
+    QMap<QString, QByteArray> reference = renumberLayers(readDocument(referenceName));
+    QVERIFY(written.remove(QStringLiteral("maindoc.xml")));
+    QVERIFY(reference.remove(QStringLiteral("maindoc.xml")));
+    QCOMPARE(written.keys(), reference.keys());
+    for (auto it = reference.cbegin(); it != reference.cend(); ++it)
+        QVERIFY2(written.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+// After Landscape is chosen the gallery draws its previews wide.
+void TestMainWindow::galleryFollowsTheOrientation()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QComboBox *>(QStringLiteral("comboBox_orientation"))->setCurrentIndex(1);
+
+    auto *tableView = window.findChild<QTableView *>(QStringLiteral("tableView"));
+    const QModelIndex first = tableView->model()->index(0, 0);
+    const QRect cell = tableView->visualRect(first);
+    const QImage shown = tableView->viewport()->grab(QRect(cell.x() + 4, cell.y() + 22, 120, 84)).toImage();
+    const QImage landscape = ComicLayout::preview(first.data().toString(), 120, 84).toImage();
+    QVERIFY(!landscape.isNull());
+    QCOMPARE(shown.convertToFormat(landscape.format()), landscape);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -9,7 +9,8 @@
 using namespace MainWindowDriver;
 
 // The program on a German system: the catalogue is found by the locale's
-// name and every text of the window and the document follows it.
+// name and every text of the window and the document follows it. CTest runs
+// the suite under de_DE.UTF-8.
 class TestMainWindowGerman : public QObject
 {
     Q_OBJECT
@@ -97,14 +98,5 @@ void TestMainWindowGerman::failureIsReportedInGerman()
              qPrintable(warning.informativeText));
 }
 
-int main(int argc, char *argv[])
-{
-    // The system locale is read when the application starts.
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    qputenv("LANG", "de_DE.UTF-8");
-    QApplication application(argc, argv);
-    TestMainWindowGerman test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestMainWindowGerman)
 #include "tst_mainwindow_de.moc"

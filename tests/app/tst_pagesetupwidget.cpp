@@ -1,6 +1,7 @@
 #include "pagesetupwidget.h"
 #include "ui_pagesetupwidget.h"
 
+#include <QResource>
 #include <QTranslator>
 #include <QtTest>
 
@@ -91,6 +92,8 @@ private slots:
     void refreshComesBeforeTheSignals();
     void shownTextsAreParsed();
     void missingTable();
+    void paperTables_data();
+    void paperTables();
 };
 
 void TestPageSetupWidget::form()
@@ -445,6 +448,61 @@ void TestPageSetupWidget::missingTable()
     QCOMPARE(manuscript(setup), QSize(1, 1));
     QVERIFY(setup.isValid());
     QVERIFY(!part<QGroupBox>(setup, "groupBox_cropMarkings")->isEnabled());
+}
+
+void TestPageSetupWidget::paperTables_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QList<QSize>>("sizes");
+
+    // "Commercial" is translated to a name with place markers; members that
+    // are missing, fractional or text read as 0, and 210.0 is whole.
+    QTest::newRow("odd rows") << "oddrows"
+                              << QStringList{"Handel %1 %2 (220 mm x 310 mm)", "Trimmed %3 (0 mm x 210 mm)",
+                                             "Tall (0 mm x 300 mm)", "Typed (0 mm x 280 mm)", " (90 mm x 120 mm)",
+                                             custom}
+                              << QList<QSize>{{220, 310}, {0, 210}, {0, 300}, {0, 280}, {90, 120}, {1, 1}};
+    QTest::newRow("not JSON") << "notjson" << QStringList{custom} << QList<QSize>{{1, 1}};
+    QTest::newRow("object as root") << "objectroot" << QStringList{custom} << QList<QSize>{{1, 1}};
+}
+
+// Each entry of a paper table in place of the built-in one: its text in
+// both size boxes and the size it gives as finished and as manuscript size.
+void TestPageSetupWidget::paperTables()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, entries);
+    QFETCH(QList<QSize>, sizes);
+
+    Catalogue catalogue({{"Commercial", "Handel %1 %2"}});
+    QCoreApplication::installTranslator(&catalogue);
+    const QString collection = QStringLiteral(PAPER_TABLES_DIR "/%1.rcc").arg(table);
+    Q_CLEANUP_RESOURCE(panelsmith);
+    const bool registered = QResource::registerResource(collection);
+    PageSetupWidget setup;
+    QResource::unregisterResource(collection);
+    Q_INIT_RESOURCE(panelsmith);
+    QCoreApplication::removeTranslator(&catalogue);
+    QVERIFY2(registered, qPrintable(collection));
+
+    QComboBox *finishedBox = combo(setup, "comboBox_finishedSize");
+    QComboBox *manuscriptBox = combo(setup, "comboBox_manuscriptSize");
+    QStringList finishedTexts;
+    for (int i = 0; i < finishedBox->count(); ++i)
+        finishedTexts << finishedBox->itemText(i);
+    QStringList manuscriptTexts;
+    for (int i = 1; i < manuscriptBox->count(); ++i)
+        manuscriptTexts << manuscriptBox->itemText(i);
+    QCOMPARE(finishedTexts, entries);
+    QCOMPARE(manuscriptTexts, entries);
+
+    for (int entry = 0; entry < sizes.size(); ++entry) {
+        pick(finishedBox, entry);
+        pick(manuscriptBox, entry + 1);
+        QCOMPARE(finished(setup), sizes.at(entry));
+        QCOMPARE(manuscript(setup), sizes.at(entry));
+    }
 }
 
 QTEST_MAIN(TestPageSetupWidget)

@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextTable>
 
 // The help pages as the help window shows them: loaded through "qrc:" with
 // their relative links, the style sheet among them, resolved by Qt.
@@ -37,6 +38,36 @@ static QList<Link> links(const QTextDocument *document)
         }
     }
     return found;
+}
+
+struct BarCell
+{
+    QString text;
+    bool link;
+    QColor background; // invalid when the cell has none
+};
+
+// The cells of the navigation bar, the page's first table.
+static QList<BarCell> navigationBar(const QTextDocument *document)
+{
+    QList<BarCell> cells;
+    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
+        const auto *table = qobject_cast<QTextTable *>(frame);
+        if (!table)
+            continue;
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(0, column);
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QTextCursor inside = cell.firstCursorPosition();
+            inside.movePosition(QTextCursor::NextCharacter);
+            const QBrush background = cell.format().background();
+            cells.append({text.selectedText(), inside.charFormat().isAnchor(),
+                          background.style() == Qt::NoBrush ? QColor() : background.color()});
+        }
+        break;
+    }
+    return cells;
 }
 
 static QStringList anchorNames(const QTextDocument *document)
@@ -82,11 +113,20 @@ void TestHelpPages::navigation()
         {"Creating layouts", "creatinglayouts.html"},
         {"License", "license.html"},
     };
+    // The page's own cell is shaded and has no link.
+    const QList<BarCell> cells = navigationBar(browser.document());
+    QCOMPARE(cells.size(), bar.size());
+    for (int i = 0; i < bar.size(); ++i) {
+        const bool own = bar.at(i).first == active;
+        QCOMPARE(cells.at(i).text, bar.at(i).first);
+        QCOMPARE(cells.at(i).link, !own);
+        QCOMPARE(cells.at(i).background, own ? QColor(0xee, 0xee, 0xee) : QColor());
+    }
+
     QList<Link> found = links(browser.document());
     for (const auto &cell : bar) {
         if (cell.first == active) {
             QCOMPARE(cell.second, page);
-            QVERIFY(browser.toPlainText().contains(active));
             continue;
         }
         QVERIFY(!found.isEmpty());
