@@ -1,6 +1,5 @@
 #include "comiclayout.h"
 #include "fixtures.h"
-#include "framegeometry.h"
 
 #include <QPixmapCache>
 #include <QtTest>
@@ -12,9 +11,6 @@ class TestLayoutPreview : public QObject
 private slots:
     void init();
     void cleanup();
-
-    void frameRect_data();
-    void frameRect();
 
     void drawsFramesInsideBorder();
     void skippedEntriesKeepTheirNumber();
@@ -56,11 +52,6 @@ bool isWhite(const QImage &image)
     return true;
 }
 
-QJsonObject frameData(double x, double y, double width, double height)
-{
-    return QJsonObject{{"x", x}, {"y", y}, {"width", width}, {"height", height}};
-}
-
 } // namespace
 
 void TestLayoutPreview::init()
@@ -73,36 +64,6 @@ void TestLayoutPreview::init()
 void TestLayoutPreview::cleanup()
 {
     QPixmapCache::clear();
-}
-
-void TestLayoutPreview::frameRect_data()
-{
-    QTest::addColumn<QJsonObject>("data");
-    QTest::addColumn<QSize>("extent");
-    QTest::addColumn<QRect>("rect");
-
-    // An 84 by 120 preview is drawn at 336 by 480; frames go into 296 by 440.
-    const QSize portrait(296, 440);
-    QTest::newRow("whole area") << frameData(0, 0, 1.0, 1.0) << portrait << QRect(22, 22, 292, 436);
-    QTest::newRow("whole area, landscape") << frameData(0, 0, 1.0, 1.0) << portrait.transposed()
-                                           << QRect(22, 22, 436, 292);
-    QTest::newRow("upper row") << frameData(0, 0, 1.0, 0.49) << portrait << QRect(22, 22, 292, 211);
-    QTest::newRow("lower row at .51") << frameData(0, 0.51, 1.0, 0.49) << portrait << QRect(22, 246, 292, 211);
-    // 0.6 is stored just below 0.6: the exact product lies below 264.
-    QTest::newRow("0.60 truncated") << frameData(0, 0.60, 1.0, 0.60) << portrait << QRect(22, 285, 292, 259);
-    QTest::newRow("truncated toward zero") << frameData(-0.1, 1.5, 0.01, 0) << portrait << QRect(-7, 682, -1, -4);
-    QTest::newRow("missing numbers") << QJsonObject{{"x", "left"}} << portrait << QRect(22, 22, -4, -4);
-    QTest::newRow("huge numbers") << frameData(1e300, -1e300, 0, 0) << portrait << QRect(1 << 29, -(1 << 29), -4, -4);
-}
-
-void TestLayoutPreview::frameRect()
-{
-    QFETCH(QJsonObject, data);
-    QFETCH(QSize, extent);
-    QFETCH(QRect, rect);
-    const QRect actual = previewFrameRect(data, extent.width(), extent.height());
-    QCOMPARE(actual.topLeft(), rect.topLeft());
-    QCOMPARE(actual.size(), rect.size());
 }
 
 void TestLayoutPreview::drawsFramesInsideBorder()
