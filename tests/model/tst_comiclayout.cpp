@@ -45,6 +45,8 @@ private slots:
     void saveWritesFloatVariants();
     void saveLoadRoundTrip();
     void loadEmptyGroup();
+    void warningsOncePerFailedLoad_data();
+    void warningsOncePerFailedLoad();
 
 private:
     QSharedPointer<QSettings> iniSettings(const QString &name);
@@ -551,6 +553,57 @@ void TestComicLayout::loadEmptyGroup()
     loaded->save(settings);
     QCOMPARE(settings->value("orientation").toString(), QString(""));
     settings->endGroup();
+}
+
+void TestComicLayout::warningsOncePerFailedLoad_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("messages");
+
+    // %1 stands for the file's path; a null content leaves the file missing.
+    const QStringList notFound{QStringLiteral("Warning: layout file \"%1\" not found.")};
+    const QByteArray broken = R"({"layout":[])";
+    const QStringList parseError{QStringLiteral("\"unterminated object\""), QStringLiteral("12")};
+    for (const QString &via : {QStringLiteral("setFilename"), QStringLiteral("constructor"), QStringLiteral("load")}) {
+        QTest::addRow("%s, missing", qPrintable(via)) << via << "missing.json" << QByteArray() << notFound;
+        QTest::addRow("%s, broken", qPrintable(via)) << via << "broken.json" << broken << parseError;
+    }
+    // A name that could not be read is read again when it is set again.
+    QTest::newRow("setFilename twice, missing")
+        << "setFilename twice" << "missing.json" << QByteArray() << notFound + notFound;
+    // load looks for the file even under an empty name, which setFilename
+    // would take as unchanged and not load.
+    QTest::newRow("load, no name") << "load" << QString() << QByteArray() << notFound;
+}
+
+void TestComicLayout::warningsOncePerFailedLoad()
+{
+    QFETCH(QString, via);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, messages);
+
+    const QString path = name.isEmpty() ? QString()
+            : content.isNull()          ? m_dir->filePath(name)
+                                        : writeFixture(m_dir->path(), name, content);
+    auto settings = iniSettings("layout.ini");
+    settings->setValue("filename", path);
+
+    MessageCapture log;
+    if (via == "load") {
+        ComicLayout::load(settings);
+    } else if (via == "constructor") {
+        ComicLayout layout(path, ComicLayout::Portrait);
+    } else {
+        ComicLayout layout;
+        layout.setFilename(path);
+        if (via == "setFilename twice")
+            layout.setFilename(path);
+    }
+    messages.replaceInStrings(QStringLiteral("%1"), path);
+    QCOMPARE(log.take(), messages);
 }
 
 QTEST_MAIN(TestComicLayout)

@@ -1,9 +1,9 @@
 #include "comiclayout.h"
 #include "fixtures.h"
 #include "fileaccesswatch.h"
-#include "framegeometry.h"
 #include "messagecapture.h"
 
+#include <QPainter>
 #include <QPixmapCache>
 #include <QtTest>
 
@@ -15,10 +15,11 @@ private slots:
     void init();
     void cleanup();
 
-    void frameRect_data();
-    void frameRect();
-
     void drawsFramesInsideBorder();
+    void outline_data();
+    void outline();
+    void numberInTheMiddle_data();
+    void numberInTheMiddle();
     void skippedEntriesKeepTheirNumber();
     void emptyLayoutIsWhite_data();
     void emptyLayoutIsWhite();
@@ -43,6 +44,62 @@ const QByteArray twoRows = R"({"layout":[
     {"type":"rect","data":{"x":0,"y":0,"width":1.0,"height":0.49}},
     {"type":"rect","data":{"x":0,"y":.51,"width":1.0,"height":0.49}}]})";
 
+// The built-in "1 frames 1 rows 1.json": one frame filling the whole area.
+const QByteArray oneFrame = R"({"layout":[{"type":"rect","data":{"x":0,"y":0,"width":1.0,"height":1.0}}]})";
+
+// At 84 by 120 the outline of this frame runs along the 4x columns 96 and
+// 240 and rows 132 and 348, each the first of the four that make one pixel
+// of the preview: a line drawn a pixel further in, or spread over two pixels,
+// reaches the neighbouring preview pixel.
+const QByteArray centredFrame =
+        R"({"layout":[{"type":"rect","data":{"x":0.25,"y":0.25,"width":0.5,"height":0.5}}]})";
+
+struct Ink
+{
+    double amount = 0;
+    QPointF centre;
+};
+
+// How much darker than white the pixels of `area` are, and the centre of
+// that darkness in pixel coordinates (a pixel's middle at +0.5).
+Ink inkIn(const QImage &image, const QRect &area)
+{
+    Ink ink;
+    double sumX = 0;
+    double sumY = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double darkness = 255 - qGray(image.pixel(x, y));
+            ink.amount += darkness;
+            sumX += darkness * (x + 0.5);
+            sumY += darkness * (y + 0.5);
+        }
+    }
+    if (ink.amount > 0)
+        ink.centre = QPointF(sumX / ink.amount, sumY / ink.amount);
+    return ink;
+}
+
+// The ink of `text` in "sans" at 28 pt, normal weight, drawn at full size.
+// Whichever font the system picks for "sans", a number of the 4x image
+// carries this ink, and the preview, which averages blocks of 4 by 4
+// pixels, a sixteenth of it.
+double referenceInk(const QString &text)
+{
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QFont(QStringLiteral("sans"), 28));
+    painter.drawText(QPointF(60, 120), text);
+    painter.end();
+    return inkIn(image, image.rect()).amount;
+}
+
+QColor grey(int value)
+{
+    return QColor(value, value, value);
+}
+
 bool isCached(const QString &key)
 {
     QPixmap pixmap;
@@ -60,11 +117,6 @@ bool isWhite(const QImage &image)
     return true;
 }
 
-QJsonObject frameData(double x, double y, double width, double height)
-{
-    return QJsonObject{{"x", x}, {"y", y}, {"width", width}, {"height", height}};
-}
-
 } // namespace
 
 void TestLayoutPreview::init()
@@ -77,36 +129,6 @@ void TestLayoutPreview::init()
 void TestLayoutPreview::cleanup()
 {
     QPixmapCache::clear();
-}
-
-void TestLayoutPreview::frameRect_data()
-{
-    QTest::addColumn<QJsonObject>("data");
-    QTest::addColumn<QSize>("extent");
-    QTest::addColumn<QRect>("rect");
-
-    // An 84 by 120 preview is drawn at 336 by 480; frames go into 296 by 440.
-    const QSize portrait(296, 440);
-    QTest::newRow("whole area") << frameData(0, 0, 1.0, 1.0) << portrait << QRect(22, 22, 292, 436);
-    QTest::newRow("whole area, landscape") << frameData(0, 0, 1.0, 1.0) << portrait.transposed()
-                                           << QRect(22, 22, 436, 292);
-    QTest::newRow("upper row") << frameData(0, 0, 1.0, 0.49) << portrait << QRect(22, 22, 292, 211);
-    QTest::newRow("lower row at .51") << frameData(0, 0.51, 1.0, 0.49) << portrait << QRect(22, 246, 292, 211);
-    // 0.6 is stored just below 0.6: the exact product lies below 264.
-    QTest::newRow("0.60 truncated") << frameData(0, 0.60, 1.0, 0.60) << portrait << QRect(22, 285, 292, 259);
-    QTest::newRow("truncated toward zero") << frameData(-0.1, 1.5, 0.01, 0) << portrait << QRect(-7, 682, -1, -4);
-    QTest::newRow("missing numbers") << QJsonObject{{"x", "left"}} << portrait << QRect(22, 22, -4, -4);
-    QTest::newRow("huge numbers") << frameData(1e300, -1e300, 0, 0) << portrait << QRect(1 << 29, -(1 << 29), -4, -4);
-}
-
-void TestLayoutPreview::frameRect()
-{
-    QFETCH(QJsonObject, data);
-    QFETCH(QSize, extent);
-    QFETCH(QRect, rect);
-    const QRect actual = previewFrameRect(data, extent.width(), extent.height());
-    QCOMPARE(actual.topLeft(), rect.topLeft());
-    QCOMPARE(actual.size(), rect.size());
 }
 
 void TestLayoutPreview::drawsFramesInsideBorder()
@@ -126,6 +148,74 @@ void TestLayoutPreview::drawsFramesInsideBorder()
     QCOMPARE(image.pixel(20, 239 / 4), qRgb(255, 255, 255));
     QVERIFY(qGray(image.pixel(20, 232 / 4)) < 240);
     QVERIFY(qGray(image.pixel(20, 246 / 4)) < 240);
+}
+
+void TestLayoutPreview::outline_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QPoint>("across");
+    QTest::addColumn<int>("grey");
+
+    // A one-pixel black line in a block of 4 by 4 pixels averages to 191;
+    // corners hold 3, 4 or 5 black pixels of their block (the outline of a
+    // rectangle of width w covers w + 1 columns).
+    QTest::newRow("one frame, left") << oneFrame << QPoint(5, 60) << QPoint(1, 0) << 191;
+    QTest::newRow("one frame, right") << oneFrame << QPoint(78, 60) << QPoint(1, 0) << 191;
+    QTest::newRow("one frame, top") << oneFrame << QPoint(40, 5) << QPoint(0, 1) << 191;
+    QTest::newRow("one frame, bottom") << oneFrame << QPoint(40, 114) << QPoint(0, 1) << 191;
+    QTest::newRow("one frame, top left") << oneFrame << QPoint(5, 5) << QPoint(1, 1) << 207;
+    QTest::newRow("one frame, bottom right") << oneFrame << QPoint(78, 114) << QPoint(1, 1) << 175;
+    QTest::newRow("centred, left") << centredFrame << QPoint(24, 45) << QPoint(1, 0) << 191;
+    QTest::newRow("centred, right") << centredFrame << QPoint(60, 45) << QPoint(1, 0) << 191;
+    QTest::newRow("centred, top") << centredFrame << QPoint(30, 33) << QPoint(0, 1) << 191;
+    QTest::newRow("centred, bottom") << centredFrame << QPoint(30, 87) << QPoint(0, 1) << 191;
+    QTest::newRow("centred, top left") << centredFrame << QPoint(24, 33) << QPoint(1, 1) << 143;
+    QTest::newRow("centred, bottom right") << centredFrame << QPoint(60, 87) << QPoint(1, 1) << 239;
+}
+
+void TestLayoutPreview::outline()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QPoint, point);
+    QFETCH(QPoint, across);
+    QFETCH(int, grey);
+
+    const QImage image = ComicLayout::preview(writeFixture(m_dir->path(), "layout.json", layout), 84, 120).toImage();
+    QCOMPARE(image.pixelColor(point), ::grey(grey));
+    // Both neighbours across the line are white, outside and inside.
+    QCOMPARE(image.pixelColor(point - across), ::grey(255));
+    QCOMPARE(image.pixelColor(point + across), ::grey(255));
+}
+
+void TestLayoutPreview::numberInTheMiddle_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QRect>("inside");
+    QTest::addColumn<QPointF>("middle");
+
+    // In the 4x image the outlines of the two rows run along the rows 22 and
+    // 233 and 246 and 457, and the columns 22 and 314.
+    QTest::newRow("upper row") << QStringLiteral("1") << QRect(6, 6, 72, 52) << QPointF(168 / 4.0, 127.5 / 4);
+    QTest::newRow("lower row") << QStringLiteral("2") << QRect(6, 62, 72, 52) << QPointF(168 / 4.0, 351.5 / 4);
+}
+
+void TestLayoutPreview::numberInTheMiddle()
+{
+    QFETCH(QString, number);
+    QFETCH(QRect, inside);
+    QFETCH(QPointF, middle);
+
+    const QImage image = ComicLayout::preview(writeFixture(m_dir->path(), "rows.json", twoRows), 84, 120).toImage();
+    const Ink ink = inkIn(image, inside);
+
+    // Fonts differ between systems, but any font's digits sit within a
+    // fraction of a preview pixel of the middle; 2 pt more or less changes
+    // the ink by about 15 %, bold by far more.
+    QVERIFY2(qAbs(ink.centre.x() - middle.x()) < 1.0 && qAbs(ink.centre.y() - middle.y()) < 1.0,
+             qPrintable(QStringLiteral("ink centred at %1, %2").arg(ink.centre.x()).arg(ink.centre.y())));
+    const double ratio = 16 * ink.amount / referenceInk(number);
+    QVERIFY2(ratio > 0.95 && ratio < 1.05, qPrintable(QStringLiteral("ink ratio %1").arg(ratio)));
 }
 
 void TestLayoutPreview::skippedEntriesKeepTheirNumber()

@@ -78,6 +78,12 @@ void TestUnits::mmToPx_data()
     QTest::newRow("0 ppi") << 210.0f << 0 << 0;
     QTest::newRow("half up") << 0.25f << 254 << 3;
     QTest::newRow("negative half up") << -0.25f << 254 << -2;
+    // Near a half, the single-precision factor and the exact double product
+    // decide: a double factor gives 247 and 2991, a product rounded to single
+    // precision lands on 7.5 and gives 8.
+    QTest::newRow("single-precision factor") << 41.91f << 150 << 248;
+    QTest::newRow("single-precision factor, long") << 25328.033203125f << 3 << 2992;
+    QTest::newRow("exact product") << 1.27f << 150 << 7;
 }
 
 void TestUnits::mmToPx()
@@ -92,6 +98,8 @@ void TestUnits::mmToPxSize()
 {
     QCOMPARE(::mmToPx(QSizeF(210, 297), 300), QSize(2480, 3508));
     QCOMPARE(::mmToPx(QSizeF(-0.25, 0.25), 254), QSize(-2, 3));
+    // Both lie a little below a half pixel, their nearest floats above it.
+    QCOMPARE(::mmToPx(QSizeF(12.34999995, 1.44999999), 254), QSize(124, 15));
 }
 
 void TestUnits::digitCount_data()
