@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 class ComicProjectPrivate;
 
@@ -61,5 +63,19 @@ private:
 
     QSharedPointer<ComicProjectPrivate> d;
 };
+
+// The page groups among `groups`, the child groups of "Pages" in a project
+// file: the names that are page numbers, in the order of their values. A page
+// number is a name of ASCII digits only with a value of at least 1 ("1", "01",
+// "010"); every other name is left out. Two names of the same value ("1" and
+// "01") are two pages, the one with fewer leading zeros first.
+QStringList pageGroupsInOrder(QStringList groups);
+
+// Reads the INI file `fileName` whole into `text` and tells whether it holds
+// exactly `values`, key for key, and ends with its last line feed; a file cut
+// short anywhere does not. The file is parsed by a QSettings of its own, so it
+// must not be a file that a QSettings of this process has written: that one
+// answers from what it holds in memory, whatever the file holds.
+bool readWholeIniFile(const QString &fileName, const QVariantMap &values, QByteArray *text);
 
 #endif

@@ -1,7 +1,16 @@
 #include "comicproject.h"
+#include "fileaccesswatch.h"
+#include "filesystemlimits.h"
 #include "fixtures.h"
 
 #include <QtTest>
+
+#include <cmath>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestComicProject : public QObject
 {
@@ -29,19 +38,38 @@ private slots:
     void groupNames();
     void roundTrip_data();
     void roundTrip();
-    void loadsByTheNamesSaveGives();
+    void pageGroupsInOrder_data();
+    void pageGroupsInOrder();
+    void loadsThePageGroupsFound_data();
+    void loadsThePageGroupsFound();
+    void loadDamagedFileThenSave_data();
+    void loadDamagedFileThenSave();
     void loadMissingFile();
     void saveFolderChoice();
     void saveClearsTheFile();
     void saveReportsWriteFailure();
     void saveOverMalformedFile_data();
     void saveOverMalformedFile();
+    void readWholeIniFileFindsEveryCut();
+    void readWholeIniFileFindsDamage_data();
+    void readWholeIniFileFindsDamage();
+    void saveUnderFileSizeLimit_data();
+    void saveUnderFileSizeLimit();
+    void saveOnFullDisk_data();
+    void saveOnFullDisk();
+    void projectFileNotRegular_data();
+    void projectFileNotRegular();
 
     void indexInProject();
 
 private:
     QString readProjectFile(const QString &folder);
+    static QByteArray contents(const QString &path);
+    static QStringList entries(const QString &folder);
     QSharedPointer<ComicPage> page(int number);
+    QSharedPointer<ComicProject> project(const QString &author, int pageCount);
+    QByteArray savedText(const ComicProject &project);
+    static QVariantMap writeIni(ComicProject &project, const QString &fileName);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_layout;
@@ -62,6 +90,18 @@ QString TestComicProject::readProjectFile(const QString &folder)
     return QString::fromLatin1(file.readAll());
 }
 
+QByteArray TestComicProject::contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Everything the folder holds, hidden entries included.
+QStringList TestComicProject::entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 // A page whose every value tells its number.
 QSharedPointer<ComicPage> TestComicProject::page(int number)
 {
@@ -73,6 +113,37 @@ QSharedPointer<ComicPage> TestComicProject::page(int number)
     result->setBleedWidth(number % 7);
     result->setResolution(72 + number);
     return result;
+}
+
+QSharedPointer<ComicProject> TestComicProject::project(const QString &author, int pageCount)
+{
+    auto result = QSharedPointer<ComicProject>::create();
+    result->setAuthor(author);
+    result->setTitle(author + " and the Night Shift");
+    for (int i = 1; i <= pageCount; ++i)
+        result->insertPage(page(i), -1);
+    return result;
+}
+
+// The project file that `project` gives where nothing stands in the way.
+QByteArray TestComicProject::savedText(const ComicProject &project)
+{
+    QTemporaryDir folder;
+    ComicProject copy(project);
+    if (!folder.isValid() || !copy.save(folder.path()))
+        return QByteArray();
+    return contents(folder.filePath("Panelsmith.ini"));
+}
+
+// Writes the project into the INI file `fileName` and returns the values written.
+QVariantMap TestComicProject::writeIni(ComicProject &project, const QString &fileName)
+{
+    const auto settings = QSharedPointer<QSettings>::create(fileName, QSettings::IniFormat);
+    project.save(settings);
+    QVariantMap values;
+    for (const QString &key : settings->allKeys())
+        values.insert(key, settings->value(key));
+    return values;
 }
 
 void TestComicProject::metaObject()
@@ -425,32 +496,107 @@ void TestComicProject::roundTrip()
     }
 }
 
-void TestComicProject::loadsByTheNamesSaveGives()
+void TestComicProject::pageGroupsInOrder_data()
 {
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QStringList>("pages");
+    QTest::newRow("as saved") << QStringList({"10", "01", "02", "09"}) << QStringList({"01", "02", "09", "10"});
+    QTest::newRow("any width") << QStringList({"10", "9", "0100", "011", "1"})
+                               << QStringList({"1", "9", "10", "011", "0100"});
+    QTest::newRow("not page numbers")
+        << QStringList({"notes", "0", "000", "-1", "+1", "1a", " 1", "1 ", "1.0", "", QString::fromUtf8("\u0661"),
+                        QString::fromUtf8("\uff11"), "2"})
+        << QStringList({"2"});
+    QTest::newRow("same number") << QStringList({"001", "1", "01", "2"}) << QStringList({"1", "01", "001", "2"});
+    QTest::newRow("beyond int") << QStringList({"99999999999999999999", "4294967297", "2147483648", "3"})
+                                << QStringList({"3", "2147483648", "4294967297", "99999999999999999999"});
+}
+
+void TestComicProject::pageGroupsInOrder()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QStringList, pages);
+    QCOMPARE(::pageGroupsInOrder(groups), pages);
+}
+
+// Page groups are read as they are found in the file, whatever the width of
+// their numbers and whatever else stands beside them.
+void TestComicProject::loadsThePageGroupsFound_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QStringList>("pages");
+    QStringList unpadded;
+    for (int k = 1; k <= 10; ++k)
+        unpadded << QString::number(k);
+    QTest::newRow("ten without zeros") << unpadded << unpadded;
+    QTest::newRow("stray group") << QStringList({"1", "2", "notes", "3"}) << QStringList({"1", "2", "3"});
+    QTest::newRow("missing group") << QStringList({"01", "02", "04"}) << QStringList({"01", "02", "04"});
+    QTest::newRow("odd names") << QStringList({"0", "-1", "1a", " 1", "2", "1"}) << QStringList({"1", "2"});
+}
+
+void TestComicProject::loadsThePageGroupsFound()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QStringList, pages);
     {
         QSettings settings(m_dir->filePath("Panelsmith.ini"), QSettings::IniFormat);
-        for (int k = 1; k <= 10; ++k) {
-            settings.setValue(QStringLiteral("Pages/%1/resolution").arg(k), 100 + k);
-            settings.setValue(QStringLiteral("Pages/%1/Layout/filename").arg(k), m_layout);
+        for (int i = 0; i < groups.size(); ++i) {
+            settings.setValue(QStringLiteral("Pages/%1/resolution").arg(groups.at(i)), 1000 + i);
+            settings.setValue(QStringLiteral("Pages/%1/Layout/filename").arg(groups.at(i)), m_layout);
         }
+        settings.beginGroup("Pages");
+        QCOMPARE(settings.childGroups().size(), groups.size());
     }
-    for (int k = 1; k <= 9; ++k)
-        QTest::ignoreMessage(QtWarningMsg, "Warning: layout file \"\" not found.");
     const auto project = ComicProject::load(m_dir->path());
-    QCOMPARE(project->pages().size(), 10);
-    for (int k = 0; k < 9; ++k) {
-        const auto page = project->pages().at(k);
-        QCOMPARE(page->bindingSize(), QSize(-1, -1));
-        QCOMPARE(page->manuscriptSize(), QSize(-1, -1));
-        QCOMPARE(page->bleedWidth(), 0);
-        QCOMPARE(page->resolution(), 0);
-        QVERIFY(page->layout()->filename().isEmpty());
-        QCOMPARE(int(page->layout()->orientation()), -1);
-        QCOMPARE(page->layout()->margins(), 0.0f);
-        QCOMPARE(page->layout()->lineStrength(), 0.0f);
+    QStringList loaded;
+    for (const auto &page : project->pages()) {
+        loaded << groups.value(page->resolution() - 1000, "(no group)");
+        QCOMPARE(page->layout()->frames().size(), 2);
     }
-    QCOMPARE(project->pages().last()->resolution(), 110);
-    QCOMPARE(project->pages().last()->layout()->frames().size(), 2);
+    QCOMPARE(loaded, pages);
+}
+
+// A file that lost or gained something loads every page that is still there,
+// so that saving it again keeps them.
+void TestComicProject::loadDamagedFileThenSave_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::newRow("stray group") << QByteArray("[Pages]\n") << QByteArray("[Pages]\nnotes\\text=ink first\n")
+                                 << QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    QTest::newRow("missing group") << QByteArray("03\\") << QByteArray("notes\\")
+                                   << QList<int>({1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    // Section Pages comes first; all of Project and the pages from 08 on are gone.
+    QTest::newRow("cut short") << QByteArray("08\\") << QByteArray() << QList<int>({1, 2, 3, 4, 5, 6, 7});
+}
+
+void TestComicProject::loadDamagedFileThenSave()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QList<int>, pages);
+    const auto original = project("Anna", 12);
+    QByteArray text = savedText(*original);
+    QVERIFY(text.contains(from));
+    if (to.isNull())
+        text.truncate(text.indexOf(from));
+    else
+        text.replace(from, to);
+    writeFixture(m_dir->path(), "Panelsmith.ini", text);
+
+    for (int round = 0; round < 2; ++round) {
+        const auto loaded = ComicProject::load(m_dir->path());
+        QCOMPARE(loaded->pages().size(), pages.size());
+        for (int i = 0; i < pages.size(); ++i) {
+            const auto expected = original->pages().at(pages.at(i) - 1);
+            const auto actual = loaded->pages().at(i);
+            QCOMPARE(actual->resolution(), expected->resolution());
+            QCOMPARE(actual->bindingSize(), expected->bindingSize());
+            QCOMPARE(actual->layout()->lineStrength(), expected->layout()->lineStrength());
+        }
+        QVERIFY(loaded->save(QString()));
+    }
 }
 
 void TestComicProject::loadMissingFile()
@@ -483,6 +629,12 @@ void TestComicProject::saveFolderChoice()
     QVERIFY(project.save(g));
     QVERIFY(readProjectFile(g).contains("author=me"));
     QCOMPARE(project.foldername(), f);
+
+    // A folder that does not exist yet is made.
+    const QString h = m_dir->filePath("H/deeper");
+    QVERIFY(project.save(h));
+    QVERIFY(readProjectFile(h).contains("author=me"));
+    QCOMPARE(entries(h), QStringList{"Panelsmith.ini"});
 }
 
 void TestComicProject::saveClearsTheFile()
@@ -534,6 +686,213 @@ void TestComicProject::saveOverMalformedFile()
     QVERIFY(lines.contains("author=me"));
     QVERIFY(lines.contains("1\\resolution=73"));
     QCOMPARE(ComicProject::load(m_dir->path())->author(), QStringLiteral("me"));
+}
+
+// Any cut of the file, after any byte, is told from the whole file.
+void TestComicProject::readWholeIniFileFindsEveryCut()
+{
+    const auto project = this->project(QString(), 10);
+    project->pages().first()->layout()->setMargins(std::nanf(""));
+    project->insertPage(QSharedPointer<ComicPage>::create(), 3);
+    const QVariantMap values = writeIni(*project, m_dir->filePath("written.ini"));
+    const QByteArray whole = contents(m_dir->filePath("written.ini"));
+    QVERIFY(whole.contains("\\x7f\\xc0\\0\\0)\n"));
+
+    QByteArray text;
+    QVERIFY(readWholeIniFile(writeFixture(m_dir->path(), "whole.ini", whole), values, &text));
+    QCOMPARE(text, whole);
+    for (int length = 0; length < whole.size(); ++length) {
+        const QString cut = writeFixture(m_dir->path(), QStringLiteral("cut%1.ini").arg(length), whole.left(length));
+        QVERIFY2(!readWholeIniFile(cut, values, &text), qPrintable(QString::number(length)));
+    }
+    QVERIFY(!readWholeIniFile(m_dir->filePath("missing.ini"), values, &text));
+}
+
+// A write that fails and a later one that succeeds leave a hole inside the
+// text rather than a cut at its end.
+void TestComicProject::readWholeIniFileFindsDamage_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::newRow("hole in a number") << QByteArray("05\\resolution=77\n") << QByteArray("05\\resolution=7\n");
+    QTest::newRow("hole in a text") << QByteArray("title=Anna and") << QByteArray("title=Anna");
+    QTest::newRow("hole in a size") << QByteArray("@Size(105 205)") << QByteArray("@Size(105 20)");
+    QTest::newRow("hole in a float") << QByteArray("\\x87?\\0\\0\\0)") << QByteArray("\\x87?\\0\\0)");
+    QTest::newRow("hole over a line end") << QByteArray("=77\n06\\") << QByteArray("=706\\");
+    QTest::newRow("line lost") << QByteArray("05\\bleedWidth=5\n") << QByteArray();
+    QTest::newRow("key more") << QByteArray("[Project]\n") << QByteArray("[Project]\nnotes=x\n");
+    QTest::newRow("other type") << QByteArray("@Size(105 205)") << QByteArray("105 205");
+}
+
+void TestComicProject::readWholeIniFileFindsDamage()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    const auto project = this->project("Anna", 10);
+    const QVariantMap values = writeIni(*project, m_dir->filePath("written.ini"));
+    QByteArray text = contents(m_dir->filePath("written.ini"));
+    QVERIFY(text.contains(from));
+    text.replace(from, to);
+    QByteArray read;
+    QVERIFY(!readWholeIniFile(writeFixture(m_dir->path(), "damaged.ini", text), values, &read));
+}
+
+// Wherever a file-size limit cuts the writing short, the save fails, the old
+// project file stays as it was and nothing else is left in the folder.
+void TestComicProject::saveUnderFileSizeLimit_data()
+{
+    QTest::addColumn<int>("pageCount");
+    QTest::newRow("10 pages") << 10;
+    QTest::newRow("100 pages") << 100;
+}
+
+void TestComicProject::saveUnderFileSizeLimit()
+{
+    QFETCH(int, pageCount);
+    const QString folder = m_dir->filePath("project");
+    QVERIFY(project("Old Author", 3)->save(folder));
+    const QByteArray before = contents(folder + "/Panelsmith.ini");
+    const auto project = this->project("New Author", pageCount);
+    const QByteArray after = savedText(*project);
+    const qint64 size = after.size();
+    QVERIFY(size > 2000);
+
+    QList<qint64> limits;
+    for (qint64 limit = 1; limit <= 64; ++limit)
+        limits << limit << size - limit;
+    for (qint64 limit = 65; limit < size - 64; limit += 499)
+        limits << limit;
+    for (qint64 limit : qAsConst(limits)) {
+        bool saved;
+        {
+            FileSizeLimit limited(limit);
+            QVERIFY(limited.isActive());
+            saved = project->save(folder);
+        }
+        QVERIFY2(!saved, qPrintable(QString::number(limit)));
+        QCOMPARE(contents(folder + "/Panelsmith.ini"), before);
+        QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+    }
+
+    FileSizeLimit roomEnough(size);
+    QVERIFY(project->save(folder));
+    QCOMPARE(contents(folder + "/Panelsmith.ini"), after);
+    QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+}
+
+void TestComicProject::saveOnFullDisk_data()
+{
+    saveUnderFileSizeLimit_data();
+}
+
+void TestComicProject::saveOnFullDisk()
+{
+    QFETCH(int, pageCount);
+    SmallFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP("no right to mount a file system of the test's own");
+    const QString folder = disk.filePath("project");
+    QVERIFY(project("Old Author", 3)->save(folder));
+    const QByteArray before = contents(folder + "/Panelsmith.ini");
+    const auto project = this->project("New Author", pageCount);
+    const QByteArray after = savedText(*project);
+
+    int fullDisks = 0;
+    for (qint64 room = 0; room < after.size() + 3 * 4096; room += 4096) {
+        const qint64 left = disk.leaveFree(room);
+        const bool saved = project->save(folder);
+        QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+        if (saved) {
+            QVERIFY2(left >= after.size(), qPrintable(QString::number(left)));
+            break;
+        }
+        ++fullDisks;
+        QCOMPARE(contents(folder + "/Panelsmith.ini"), before);
+    }
+    QVERIFY(fullDisks > after.size() / 4096);
+    disk.leaveFree(after.size() + 64 * 1024);
+    QVERIFY(project->save(folder));
+    QCOMPARE(contents(folder + "/Panelsmith.ini"), after);
+}
+
+// Something that is not a regular file in the project file's place is
+// neither read nor replaced. A regression would block or read without end,
+// so the calls run in a child process that a deadline ends. The device is one
+// of the test's own: a regression could put a file in place of the device a
+// link names.
+void TestComicProject::projectFileNotRegular_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a pipe") << "link to a pipe";
+    QTest::newRow("device") << "device";
+    QTest::newRow("link to a device") << "link to a device";
+    QTest::newRow("folder") << "folder";
+}
+
+void TestComicProject::projectFileNotRegular()
+{
+    QFETCH(QString, kind);
+    const QString folder = m_dir->filePath("project");
+    const QString fileName = folder + "/Panelsmith.ini";
+    QVERIFY(QDir().mkpath(folder));
+    const QString pipe = m_dir->filePath("pipe");
+    const QString device = m_dir->filePath("zero");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    if (kind.contains("device") && mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+        QSKIP("no right to make a device");
+    if (kind == "pipe")
+        QVERIFY(QFile::rename(pipe, fileName));
+    else if (kind == "device")
+        QVERIFY(QFile::rename(device, fileName));
+    else if (kind == "link to a pipe")
+        QVERIFY(QFile::link(pipe, fileName));
+    else if (kind == "link to a device")
+        QVERIFY(QFile::link(device, fileName));
+    else
+        QVERIFY(QDir().mkpath(fileName));
+    const auto project = this->project("Anna", 2);
+    project->setFoldername(folder);
+    FileAccessWatch watch(fileName);
+    QVERIFY(watch.isWatching());
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // Reading a device without end fails at this bound rather than filling memory.
+        const rlimit memory = {rlim_t(4) << 30, rlim_t(4) << 30};
+        setrlimit(RLIMIT_AS, &memory);
+        alarm(10);
+        const auto loaded = ComicProject::load(folder);
+        const bool empty = loaded->foldername() == folder && loaded->author().isEmpty()
+            && loaded->title().isEmpty() && loaded->pages().isEmpty();
+        const bool refused = !project->save(folder) && !project->save(QString());
+        _exit(empty && refused ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), "load or save did not return");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(watch.opens(), 0);
+
+    // What stands there is left as it was.
+    const auto mode = [](const QString &path) {
+        struct stat info;
+        return lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+    };
+    if (kind == "pipe") {
+        QCOMPARE(mode(fileName), mode_t(S_IFIFO));
+    } else if (kind == "device") {
+        QCOMPARE(mode(fileName), mode_t(S_IFCHR));
+    } else if (kind == "folder") {
+        QCOMPARE(mode(fileName), mode_t(S_IFDIR));
+        QVERIFY(entries(fileName).isEmpty());
+    } else {
+        const QString target = kind == "link to a pipe" ? pipe : device;
+        QCOMPARE(QFileInfo(fileName).symLinkTarget(), target);
+        QCOMPARE(mode(target), mode_t(kind == "link to a pipe" ? S_IFIFO : S_IFCHR));
+    }
+    QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
 }
 
 void TestComicProject::indexInProject()
