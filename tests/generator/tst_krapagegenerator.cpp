@@ -114,6 +114,12 @@ QStringList topLevelLayerNames(const QByteArray &mainDoc)
     return names;
 }
 
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestKraPageGenerator : public QObject
@@ -138,6 +144,7 @@ private slots:
     void previewSize_data();
     void previewSize();
     void unreadableLayoutGivesAnEmptyPreview();
+    void nonAsciiNamesAreMarkedAsUtf8();
     void pageWithoutLayout();
     void noPage();
     void unwritableFolder();
@@ -452,6 +459,28 @@ void TestKraPageGenerator::unreadableLayoutGivesAnEmptyPreview()
     QCOMPARE(entries.size(), 24);
     QCOMPARE(entries.at(8).name, QStringLiteral("preview.png"));
     QCOMPARE(entries.at(8).bytes.size(), 0);
+}
+
+void TestKraPageGenerator::nonAsciiNamesAreMarkedAsUtf8()
+{
+    const quint16 utf8Flag = 1 << 11;
+    for (const QString &document : {QStringLiteral("Seite Ü"), QStringLiteral("Cover")}) {
+        const QString fileName = folder.filePath(document + QLatin1String(".kra"));
+        const QVector<ZipEntry> entries = generate(document + QLatin1String(".kra"));
+        const QVector<RawZipName> raw = rawZipNames(readFile(fileName));
+        QCOMPARE(raw.size(), 24);
+        QCOMPARE(raw.size(), entries.size());
+        for (int i = 0; i < raw.size(); ++i) {
+            const QString name = entries.at(i).name;
+            const bool inFolder = name.startsWith(document + QLatin1Char('/'));
+            const bool flagged = inFolder && document != QLatin1String("Cover");
+            QVERIFY2(inFolder || !name.contains(QLatin1Char('/')), qPrintable(name));
+            QCOMPARE(raw.at(i).local, name.toUtf8());
+            QCOMPARE(raw.at(i).central, name.toUtf8());
+            QVERIFY2(bool(raw.at(i).localFlags & utf8Flag) == flagged, qPrintable(name));
+            QVERIFY2(bool(raw.at(i).centralFlags & utf8Flag) == flagged, qPrintable(name));
+        }
+    }
 }
 
 void TestKraPageGenerator::pageWithoutLayout()
