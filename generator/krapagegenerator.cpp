@@ -3,6 +3,7 @@
 #include "kraentry.h"
 #include "shapelayer.h"
 #include "units.h"
+#include "wholefile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <quazip/quazip.h>
@@ -80,35 +80,31 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     if (!page->layout())
         return KraPageGenerator::tr("The page has no panel layout, so there is nothing to write.");
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(fileName, file.errorString());
-
-    // The archive must not close the save file itself: only commit() may
-    // put the finished document in place.
-    zip.reset(new QuaZip(&file));
-    zip->setAutoClose(false);
-    if (!zip->open(QuaZip::mdCreate)) {
-        zip.reset();
-        return cannotWrite(fileName, KraPageGenerator::tr("the archive could not be created"));
+    // The archive is built in memory and written in one checked go: a
+    // buffered file device can lose the error of a late write and leave a
+    // cut-off archive in place of the old document.
+    QByteArray document;
+    QBuffer buffer(&document);
+    zip.reset(new QuaZip(&buffer));
+    bool built = zip->open(QuaZip::mdCreate);
+    if (built) {
+        const QString name = QFileInfo(fileName).baseName();
+        entriesWritten = true;
+        startDocument(name);
+        writeCuttingMarks(name);
+        writeFrames(name);
+        finishDocument(name);
+        zip->close();
+        built = entriesWritten && zip->getZipError() == ZIP_OK;
     }
-
-    const QString name = QFileInfo(fileName).baseName();
-    entriesWritten = true;
-    startDocument(name);
-    writeCuttingMarks(name);
-    writeFrames(name);
-    finishDocument(name);
-    zip->close();
-    const bool closed = zip->getZipError() == ZIP_OK;
     zip.reset();
+    if (!built)
+        return cannotWrite(fileName, KraPageGenerator::tr("the archive could not be created"));
 
-    if (entriesWritten && closed && file.commit())
-        return QString();
-    const QString reason = file.error() != QFileDevice::NoError
-        ? file.errorString()
-        : KraPageGenerator::tr("the document could not be written completely");
-    return cannotWrite(fileName, reason);
+    QString reason;
+    if (!writeWholeFile(fileName, document, &reason))
+        return cannotWrite(fileName, reason);
+    return QString();
 }
 
 void KraPageGeneratorPrivate::startDocument(const QString &name)

@@ -88,10 +88,6 @@
         <source>the archive could not be created</source>
         <translation>das Archiv konnte nicht angelegt werden</translation>
     </message>
-    <message>
-        <source>the document could not be written completely</source>
-        <translation>das Dokument konnte nicht vollständig geschrieben werden</translation>
-    </message>
 </context>
 <context>
     <name>LayoutBrowser</name>

@@ -1,3 +1,4 @@
+#include "filesystemlimits.h"
 #include "krapagegenerator.h"
 #include "zipentries.h"
 
@@ -9,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
 #include <zlib.h>
 
 namespace {
@@ -18,6 +18,19 @@ namespace {
 const QByteArray TwoFrames = R"({"layout": [
     {"type": "rect", "data": {"x": 0, "y": 0, "width": 1.0, "height": 0.49}},
     {"type": "rect", "data": {"x": 0, "y": 0.51, "width": 1.0, "height": 0.49}}]})";
+
+// Nine frames in three rows: a document of some 35 KB, larger than the
+// 16 KiB buffer of a file device.
+const QByteArray NineFrames = R"({"layout": [
+    {"type": "rect", "data": {"x": 0, "y": 0, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.34, "y": 0, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.67, "y": 0, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0, "y": 0.34, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.34, "y": 0.34, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.67, "y": 0.34, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0, "y": 0.67, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.34, "y": 0.67, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.67, "y": 0.67, "width": 0.33, "height": 0.33}}]})";
 
 const QString DocumentInfo = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -120,6 +133,16 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QString cannotWrite(const QString &fileName, int error)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), qt_error_string(error));
+}
+
 } // namespace
 
 class TestKraPageGenerator : public QObject
@@ -148,7 +171,8 @@ private slots:
     void pageWithoutLayout();
     void noPage();
     void unwritableFolder();
-    void fullDiskKeepsTheExistingFile();
+    void fileSizeLimitAnywhereKeepsTheExistingFile();
+    void fullFileSystemKeepsTheExistingFile();
     void replacesAnExistingFile();
     void generatorProperties();
 
@@ -517,35 +541,86 @@ void TestKraPageGenerator::unwritableFolder()
     QVERIFY2(generator.errorString().contains(QDir::toNativeSeparators(fileName)), qPrintable(generator.errorString()));
 }
 
-void TestKraPageGenerator::fullDiskKeepsTheExistingFile()
+// A file size limit cuts a write short wherever it strikes, as a full disk
+// does. Every limit short of the new document must leave the old one as it
+// was, with the system's reason and no file beside it; only a whole
+// document may take its place.
+void TestKraPageGenerator::fileSizeLimitAnywhereKeepsTheExistingFile()
 {
+    page->layout()->setFilename(fixture(QStringLiteral("nine.json"), NineFrames));
     QTemporaryDir target;
     const QString fileName = target.filePath(QStringLiteral("Cover.kra"));
-    {
-        QFile earlier(fileName);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier document");
-    }
-
     KraPageGenerator generator;
     generator.setComicPage(page);
-    // A file size limit makes every write past 8 KiB fail, as a full disk does.
-    rlimit previous;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 8192;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = generator.generate(fileName);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(generator.generate(fileName));
+    const qint64 size = QFileInfo(fileName).size();
+    QVERIFY2(size > 16 * 1024 + 64, qPrintable(QString::number(size)));
 
-    QVERIFY(!written);
-    QVERIFY2(generator.errorString().contains(QDir::toNativeSeparators(fileName)), qPrintable(generator.errorString()));
-    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cover.kra"});
-    QFile earlier(fileName);
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("earlier document"));
+    // Documents of one page differ by a few bytes, as their uuids deflate
+    // differently: a limit this far below the size always cuts one off.
+    const qint64 wobble = 16;
+    const auto attempt = [&](qint64 limit, qint64 documentSize) {
+        const QByteArray earlier = readFile(fileName);
+        bool written = false;
+        {
+            FileSizeLimit fileSize(limit);
+            QVERIFY(fileSize.isActive());
+            written = generator.generate(fileName);
+        }
+        const QString where = QStringLiteral("%1 bytes allowed for %2").arg(limit).arg(documentSize);
+        QCOMPARE(filesIn(target.path()), QStringList{"Cover.kra"});
+        if (written) {
+            QVERIFY2(limit > documentSize - wobble, qPrintable(where));
+            QVERIFY2(QFileInfo(fileName).size() <= limit, qPrintable(where));
+            QCOMPARE(zipEntries(fileName).size(), 52);
+        } else {
+            QVERIFY2(limit < documentSize + wobble, qPrintable(where));
+            QCOMPARE(generator.errorString(), cannotWrite(fileName, EFBIG));
+            QVERIFY2(readFile(fileName) == earlier, qPrintable(where));
+        }
+    };
+
+    for (qint64 limit = 0; limit < size - 64 && !QTest::currentTestFailed(); limit += limit < 64 ? 1 : 257)
+        attempt(limit, size);
+    // Near the end each try is measured against a document written just before.
+    for (qint64 missing = 64; missing >= -wobble && !QTest::currentTestFailed(); --missing) {
+        QVERIFY(generator.generate(fileName));
+        const qint64 documentSize = QFileInfo(fileName).size();
+        attempt(documentSize - missing, documentSize);
+    }
+}
+
+// A file system that fills up, at every block of the document's size.
+void TestKraPageGenerator::fullFileSystemKeepsTheExistingFile()
+{
+    SmallFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP("mounting a file system of the test's own needs root or a user namespace");
+    page->layout()->setFilename(fixture(QStringLiteral("nine.json"), NineFrames));
+    const QString fileName = disk.filePath(QStringLiteral("Cover.kra"));
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(generator.generate(fileName));
+    const qint64 size = QFileInfo(fileName).size();
+
+    const qint64 block = 4096;
+    for (qint64 free = 0; free < size + 2 * block; free += block) {
+        disk.leaveFree(4 * size);
+        QVERIFY(generator.generate(fileName));
+        const QByteArray earlier = readFile(fileName);
+        const qint64 left = disk.leaveFree(free);
+        const bool written = generator.generate(fileName);
+        const QString where = QStringLiteral("%1 bytes free for %2").arg(left).arg(earlier.size());
+        QCOMPARE(filesIn(disk.path()), QStringList({".filler", "Cover.kra"}));
+        if (written) {
+            QVERIFY2(left >= earlier.size() - 16, qPrintable(where));
+            QCOMPARE(zipEntries(fileName).size(), 52);
+        } else {
+            QVERIFY2(left < earlier.size() + block, qPrintable(where));
+            QCOMPARE(generator.errorString(), cannotWrite(fileName, ENOSPC));
+            QVERIFY2(readFile(fileName) == earlier, qPrintable(where));
+        }
+    }
 }
 
 void TestKraPageGenerator::replacesAnExistingFile()
