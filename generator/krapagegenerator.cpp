@@ -30,7 +30,7 @@ public:
 
     void startDocument(const QString &name);
     void writeCuttingMarks(const QString &name);
-    void writeFrames(const QString &name);
+    void writeFrames(const QString &name, const QPixmap &preview);
     void finishDocument(const QString &name);
 
     void beginGroupLayer(const QString &name);
@@ -65,6 +65,14 @@ QString newUuid()
     return QUuid::createUuid().toString();
 }
 
+// Whether a file is still there to be read, as a layout read earlier may
+// no longer be.
+bool isReadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
 QString cannotWrite(const QString &fileName, const QString &reason)
 {
     return KraPageGenerator::tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
@@ -77,8 +85,19 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     const QSharedPointer<ComicPage> page = q->comicPage();
     if (!page)
         return KraPageGenerator::tr("There is no page to write.");
-    if (!page->layout())
+    const QSharedPointer<ComicLayout> layout = page->layout();
+    if (!layout || layout->filename().isEmpty())
         return KraPageGenerator::tr("The page has no panel layout, so there is nothing to write.");
+
+    // The frames come from the layout's last read of its file and the
+    // preview from the file or the preview cache; they belong in a document
+    // only while the file itself can still be read.
+    const QString layoutFile = layout->filename();
+    const QSize manuscript = page->manuscriptSize();
+    const bool portrait = manuscript.height() > manuscript.width();
+    const QPixmap preview = ComicLayout::preview(layoutFile, portrait ? 180 : 256, portrait ? 256 : 180);
+    if (layout->fileReadFailed() || !isReadableFile(layoutFile) || preview.isNull())
+        return KraPageGenerator::tr("The layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(layoutFile));
 
     // The archive is built in memory and written in one checked go: a
     // buffered file device can lose the error of a late write and leave a
@@ -92,7 +111,7 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
         entriesWritten = true;
         startDocument(name);
         writeCuttingMarks(name);
-        writeFrames(name);
+        writeFrames(name, preview);
         finishDocument(name);
         zip->close();
         built = entriesWritten && zip->getZipError() == ZIP_OK;
@@ -184,19 +203,17 @@ void KraPageGeneratorPrivate::writeCuttingMarks(const QString &name)
     xml += marks.layerXml();
 }
 
-void KraPageGeneratorPrivate::writeFrames(const QString &name)
+void KraPageGeneratorPrivate::writeFrames(const QString &name, const QPixmap &preview)
 {
     const QSharedPointer<ComicPage> page = q->comicPage();
     const QSharedPointer<ComicLayout> layout = page->layout();
     const QSize manuscript = page->manuscriptSize();
     const QSize finished = page->bindingSize();
 
-    const bool portrait = manuscript.height() > manuscript.width();
     QByteArray png;
     QBuffer pngBuffer(&png);
     pngBuffer.open(QIODevice::WriteOnly);
-    // A layout file that does not parse has no preview: the entry stays empty.
-    ComicLayout::preview(layout->filename(), portrait ? 180 : 256, portrait ? 256 : 180).save(&pngBuffer, "PNG", -1);
+    preview.save(&pngBuffer, "PNG", -1);
     writeEntry(QStringLiteral("preview.png"), png);
 
     // The usable area: the finished rectangle cut to whole points, less the

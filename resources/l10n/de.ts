@@ -88,6 +88,10 @@
         <source>the archive could not be created</source>
         <translation>das Archiv konnte nicht angelegt werden</translation>
     </message>
+    <message>
+        <source>The layout file &quot;%1&quot; cannot be read.</source>
+        <translation>Die Layout-Datei „%1“ kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>LayoutBrowser</name>

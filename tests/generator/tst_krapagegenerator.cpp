@@ -1,10 +1,12 @@
 #include "filesystemlimits.h"
 #include "krapagegenerator.h"
+#include "messagecapture.h"
 #include "zipentries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -133,6 +135,12 @@ QByteArray readFile(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -141,6 +149,11 @@ QStringList filesIn(const QString &folder)
 QString cannotWrite(const QString &fileName, int error)
 {
     return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), qt_error_string(error));
+}
+
+QString cannotRead(const QString &layoutFile)
+{
+    return QStringLiteral("The layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(layoutFile));
 }
 
 } // namespace
@@ -160,13 +173,15 @@ private slots:
     void documentNames();
     void noCuttingMarks_data();
     void noCuttingMarks();
+    void layoutWithoutRectangles_data();
     void layoutWithoutRectangles();
     void framesFollowTheLayoutFile();
     void usableArea_data();
     void usableArea();
     void previewSize_data();
     void previewSize();
-    void unreadableLayoutGivesAnEmptyPreview();
+    void unreadableLayoutIsRefused_data();
+    void unreadableLayoutIsRefused();
     void nonAsciiNamesAreMarkedAsUtf8();
     void pageWithoutLayout();
     void noPage();
@@ -181,6 +196,11 @@ private:
     // Generates `document`.kra and gives the shapes of its "Cutting Marks".
     QStringList cuttingMarks(const QString &document);
     QString fixture(const QString &name, const QByteArray &content);
+    // Runs one generate that must fail, over an earlier document in a
+    // folder of its own, and checks that the document and the folder are
+    // left exactly as they were.
+    void expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier);
+
 
     QTemporaryDir folder;
     QSharedPointer<ComicPage> page;
@@ -375,9 +395,18 @@ void TestKraPageGenerator::noCuttingMarks()
              QStringList({"Frame 1", "Frame 2", "Paper"}));
 }
 
+void TestKraPageGenerator::layoutWithoutRectangles_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::newRow("no rectangles") << QByteArray(R"({"layout": [{"type": "text"}, 7]})");
+    QTest::newRow("no frames at all") << QByteArray(R"({"tags": ["Title"]})");
+}
+
+// A layout that reads fine but has no rectangle is a page without frames.
 void TestKraPageGenerator::layoutWithoutRectangles()
 {
-    page->layout()->setFilename(fixture(QStringLiteral("none.json"), R"({"layout": [{"type": "text"}, 7]})"));
+    QFETCH(QByteArray, layout);
+    page->layout()->setFilename(fixture(QStringLiteral("none.json"), layout));
     page->setBindingSize(page->manuscriptSize());
     const QVector<ZipEntry> entries = generate(QStringLiteral("Empty.kra"));
     const QByteArray mainDoc = entryBytes(entries, "maindoc.xml");
@@ -471,18 +500,67 @@ void TestKraPageGenerator::previewSize()
     QCOMPARE(preview.size(), previewSize);
 }
 
-void TestKraPageGenerator::unreadableLayoutGivesAnEmptyPreview()
+void TestKraPageGenerator::expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier)
 {
-    const QString broken = fixture(QStringLiteral("broken.json"), "{\"layout\": [");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    page->layout()->setFilename(broken);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    const QVector<ZipEntry> entries = generate(QStringLiteral("Broken.kra"));
-    QCOMPARE(entries.size(), 24);
-    QCOMPARE(entries.at(8).name, QStringLiteral("preview.png"));
-    QCOMPARE(entries.at(8).bytes.size(), 0);
+    QVERIFY(writeFile(fileName, earlier));
+    const QStringList files = filesIn(QFileInfo(fileName).path());
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(!generator.generate(fileName));
+    QCOMPARE(generator.errorString(), reason);
+    QCOMPARE(readFile(fileName), earlier);
+    QCOMPARE(filesIn(QFileInfo(fileName).path()), files);
+}
+
+void TestKraPageGenerator::unreadableLayoutIsRefused_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("not JSON") << "not JSON";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("larger than 16 MiB") << "larger than 16 MiB";
+    QTest::newRow("deleted after a generate") << "deleted after a generate";
+    QTest::newRow("a folder after a generate") << "a folder after a generate";
+    QTest::newRow("broken after a generate, preview no longer cached") << "broken, not cached";
+    // The frames would be those of the other layout, the preview the old one.
+    QTest::newRow("broken after a generate, read again after another layout") << "broken, read again";
+}
+
+// The frames of a document must come from its layout file as it is: a file
+// that cannot be read now gives no document, whatever was read before.
+void TestKraPageGenerator::unreadableLayoutIsRefused()
+{
+    QFETCH(QString, situation);
+    MessageCapture layoutWarnings;
+    const QString layoutFile = folder.filePath(QStringLiteral("layout.json"));
+    QFile::remove(layoutFile);
+    QDir(layoutFile).removeRecursively();
+
+    if (situation == QLatin1String("not JSON")) {
+        QVERIFY(writeFile(layoutFile, "{\"layout\": ["));
+    } else if (situation == QLatin1String("larger than 16 MiB")) {
+        QFile large(layoutFile);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.write(TwoFrames) == TwoFrames.size());
+        QVERIFY(large.resize(16 * 1024 * 1024 + 1));
+    } else if (situation != QLatin1String("missing")) {
+        QVERIFY(writeFile(layoutFile, TwoFrames));
+        page->layout()->setFilename(layoutFile);
+        generate(QStringLiteral("First.kra"));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("First.kra"))));
+        if (situation == QLatin1String("broken, read again"))
+            page->layout()->setFilename(fixture(QStringLiteral("other.json"), NineFrames));
+        QVERIFY(QFile::remove(layoutFile));
+        if (situation == QLatin1String("a folder after a generate"))
+            QVERIFY(QDir().mkpath(layoutFile));
+        if (situation.startsWith(QLatin1String("broken")))
+            QVERIFY(writeFile(layoutFile, "{\"layout\": ["));
+        if (situation == QLatin1String("broken, not cached"))
+            QPixmapCache::clear();
+    }
+    page->layout()->setFilename(layoutFile);
+
+    QTemporaryDir target;
+    expectRefusal(cannotRead(layoutFile), target.filePath(QStringLiteral("Cover.kra")), "earlier document");
+    QDir(layoutFile).removeRecursively();
 }
 
 void TestKraPageGenerator::nonAsciiNamesAreMarkedAsUtf8()

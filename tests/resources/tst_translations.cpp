@@ -122,6 +122,9 @@ void TestTranslations::german_data()
          "Die Seite hat kein Layout, es gibt nichts zu schreiben."},
         {"KraPageGenerator", "There is no page to write.", "Es gibt keine Seite zum Schreiben."},
         {"KraPageGenerator", "the archive could not be created", "das Archiv konnte nicht angelegt werden"},
+        // Why a page cannot be written at all.
+        {"KraPageGenerator", "The layout file \"%1\" cannot be read.",
+         "Die Layout-Datei „%1“ kann nicht gelesen werden."},
         {"MainWindow", "Generate", "Generieren"},
         {"MainWindow", "The document %1 could not be written.", "Das Dokument %1 konnte nicht geschrieben werden."},
         // Without an entry at all.
@@ -168,13 +171,14 @@ void TestTranslations::germanPlural()
 }
 
 // The 54 messages of the interface, the 10 without a translation among
-// them, the 6 of the report of a failed Generate, and Qt's German plural
-// rule: the first form when n is 1, the second otherwise.
+// them, the 6 of the report of a failed Generate, the 1 of a page that
+// cannot be written, and Qt's German plural rule: the first form when n is
+// 1, the second otherwise.
 void TestTranslations::germanCatalogue()
 {
     const QMap<quint8, QByteArray> sections = catalogueSections(readResource(QStringLiteral(":/l10n/de.qm")));
     const quint8 hashes = 0x42, numerusRules = 0x88, language = 0xa7;
-    QCOMPARE(sections.value(hashes).size(), (54 + 6) * 8);
+    QCOMPARE(sections.value(hashes).size(), (54 + 6 + 1) * 8);
     QCOMPARE(sections.value(language), QByteArray("de_DE"));
     QCOMPARE(sections.value(numerusRules), QByteArray("\x01\x01", 2));
 }
