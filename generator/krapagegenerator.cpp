@@ -1,6 +1,7 @@
 #include "krapagegenerator.h"
 
 #include "kraentry.h"
+#include "krapagelimits.h"
 #include "shapelayer.h"
 #include "units.h"
 #include "wholefile.h"
@@ -98,6 +99,10 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     const QPixmap preview = ComicLayout::preview(layoutFile, portrait ? 180 : 256, portrait ? 256 : 180);
     if (layout->fileReadFailed() || !isReadableFile(layoutFile) || preview.isNull())
         return KraPageGenerator::tr("The layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(layoutFile));
+
+    const QString outOfRange = firstValueOutOfRange(*page);
+    if (!outOfRange.isEmpty())
+        return outOfRange;
 
     // The archive is built in memory and written in one checked go: a
     // buffered file device can lose the error of a late write and leave a

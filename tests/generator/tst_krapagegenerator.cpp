@@ -1,6 +1,7 @@
 #include "filesystemlimits.h"
 #include "krapagegenerator.h"
 #include "messagecapture.h"
+#include "units.h"
 #include "zipentries.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <limits>
 #include <zlib.h>
 
 namespace {
@@ -182,6 +184,10 @@ private slots:
     void previewSize();
     void unreadableLayoutIsRefused_data();
     void unreadableLayoutIsRefused();
+    void impossibleValuesAreRefused_data();
+    void impossibleValuesAreRefused();
+    void valuesWithinTheLimitsAreWritten_data();
+    void valuesWithinTheLimitsAreWritten();
     void nonAsciiNamesAreMarkedAsUtf8();
     void pageWithoutLayout();
     void noPage();
@@ -200,7 +206,6 @@ private:
     // folder of its own, and checks that the document and the folder are
     // left exactly as they were.
     void expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier);
-
 
     QTemporaryDir folder;
     QSharedPointer<ComicPage> page;
@@ -561,6 +566,157 @@ void TestKraPageGenerator::unreadableLayoutIsRefused()
     QTemporaryDir target;
     expectRefusal(cannotRead(layoutFile), target.filePath(QStringLiteral("Cover.kra")), "earlier document");
     QDir(layoutFile).removeRecursively();
+}
+
+void TestKraPageGenerator::impossibleValuesAreRefused_data()
+{
+    QTest::addColumn<QSize>("manuscript");
+    QTest::addColumn<QSize>("finished");
+    QTest::addColumn<int>("bleed");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<float>("margins");
+    QTest::addColumn<float>("lineStrength");
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("reason");
+
+    const QSize a4(210, 297);
+    const QSize b5(182, 257);
+    const int maximum = std::numeric_limits<int>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    QTest::newRow("resolution 0") << a4 << b5 << 5 << 0 << 15.0f << 1.0f << TwoFrames
+                                  << "The resolution 0 ppi is outside 1 to 100000 ppi.";
+    QTest::newRow("negative resolution") << a4 << b5 << 5 << -300 << 15.0f << 1.0f << TwoFrames
+                                         << "The resolution -300 ppi is outside 1 to 100000 ppi.";
+    QTest::newRow("resolution too high") << a4 << b5 << 5 << 100001 << 15.0f << 1.0f << TwoFrames
+                                         << "The resolution 100001 ppi is outside 1 to 100000 ppi.";
+    QTest::newRow("manuscript width 0") << QSize(0, 297) << b5 << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                        << "The manuscript width 0 mm is outside 1 to 100000 mm.";
+    QTest::newRow("negative manuscript height") << QSize(210, -297) << b5 << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                                << "The manuscript height -297 mm is outside 1 to 100000 mm.";
+    QTest::newRow("manuscript beyond an int of pixels") << QSize(maximum, 297) << b5 << 5 << 300 << 15.0f << 1.0f
+                                                        << TwoFrames
+                                                        << "The manuscript width 2147483647 mm is outside 1 to 100000 mm.";
+    QTest::newRow("finished width 0") << a4 << QSize(0, 257) << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                      << "The finished width 0 mm is outside 1 to 100000 mm.";
+    QTest::newRow("finished height too large") << a4 << QSize(182, 100001) << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                               << "The finished height 100001 mm is outside 1 to 100000 mm.";
+    QTest::newRow("negative bleed") << a4 << b5 << -1 << 300 << 15.0f << 1.0f << TwoFrames
+                                    << "The bleed width -1 mm is outside 0 to 100000 mm.";
+    QTest::newRow("bleed too wide") << a4 << b5 << maximum << 300 << 15.0f << 1.0f << TwoFrames
+                                    << "The bleed width 2147483647 mm is outside 0 to 100000 mm.";
+    QTest::newRow("NaN margins") << a4 << b5 << 5 << 300 << nan << 1.0f << TwoFrames
+                                 << "The margins nan mm are outside 0 to 100000 mm.";
+    QTest::newRow("infinite margins") << a4 << b5 << 5 << 300 << infinity << 1.0f << TwoFrames
+                                      << "The margins inf mm are outside 0 to 100000 mm.";
+    QTest::newRow("huge margins") << a4 << b5 << 5 << 300 << 1e10f << 1.0f << TwoFrames
+                                  << "The margins 1e+10 mm are outside 0 to 100000 mm.";
+    QTest::newRow("margins just past the limit") << a4 << b5 << 5 << 300 << 100000.01f << 1.0f << TwoFrames
+                                                 << "The margins 100000.01 mm are outside 0 to 100000 mm.";
+    QTest::newRow("negative margins") << a4 << b5 << 5 << 300 << -0.5f << 1.0f << TwoFrames
+                                      << "The margins -0.5 mm are outside 0 to 100000 mm.";
+    QTest::newRow("NaN line strength") << a4 << b5 << 5 << 300 << 15.0f << nan << TwoFrames
+                                       << "The line strength nan mm is outside 0 to 100000 mm.";
+    QTest::newRow("infinite line strength") << a4 << b5 << 5 << 300 << 15.0f << -infinity << TwoFrames
+                                            << "The line strength -inf mm is outside 0 to 100000 mm.";
+    QTest::newRow("huge line strength") << a4 << b5 << 5 << 300 << 15.0f << 3e38f << TwoFrames
+                                        << "The line strength 3e+38 mm is outside 0 to 100000 mm.";
+    // The smallest page of the form: Krita loads it, but with no pixel to draw on.
+    QTest::newRow("canvas without pixels") << QSize(1, 1) << QSize(1, 1) << 5 << 1 << 15.0f << 1.0f << TwoFrames
+                                           << "At 1 ppi the manuscript of 1 × 1 mm gives a canvas of 0 × 0 pixels;"
+                                              " Krita needs at least one pixel each way.";
+    QTest::newRow("canvas without columns") << QSize(12, 297) << QSize(12, 257) << 5 << 1 << 15.0f << 1.0f << TwoFrames
+                                            << "At 1 ppi the manuscript of 12 × 297 mm gives a canvas of 0 × 12 pixels;"
+                                               " Krita needs at least one pixel each way.";
+    // The largest number JSON holds; its lengths in points would be infinite.
+    QTest::newRow("frame far off the page")
+        << a4 << b5 << 5 << 300 << 15.0f << 1.0f
+        << QByteArray(R"({"layout": [{"type": "text", "data": {"x": 1e308}},
+                                     {"type": "rect", "data": {"x": 0, "y": 0, "width": 1, "height": 1}},
+                                     {"type": "rect", "data": {"x": 0, "y": 0, "width": 1.7976931348623157e308, "height": 1}}]})")
+        << "The value 1.7976931348623157e+308 of \"width\" in frame 3 of the layout is outside -100000 to 100000.";
+    QTest::newRow("frame just beyond the limit")
+        << a4 << b5 << 5 << 300 << 15.0f << 1.0f
+        << QByteArray(R"({"layout": [{"type": "rect", "data": {"x": -100000.5, "y": 0, "width": 1, "height": 1}}]})")
+        << "The value -100000.5 of \"x\" in frame 1 of the layout is outside -100000 to 100000.";
+}
+
+// Values that only code or a hand-edited project can set are refused before
+// anything is written, with the value named.
+void TestKraPageGenerator::impossibleValuesAreRefused()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, finished);
+    QFETCH(int, bleed);
+    QFETCH(int, resolution);
+    QFETCH(float, margins);
+    QFETCH(float, lineStrength);
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, reason);
+
+    page->setManuscriptSize(manuscript);
+    page->setBindingSize(finished);
+    page->setBleedWidth(bleed);
+    page->setResolution(resolution);
+    page->layout()->setMargins(margins);
+    page->layout()->setLineStrength(lineStrength);
+    page->layout()->setFilename(fixture(QStringLiteral("values.json"), layout));
+
+    QTemporaryDir target;
+    expectRefusal(reason, target.filePath(QStringLiteral("Cover.kra")), "earlier document");
+}
+
+void TestKraPageGenerator::valuesWithinTheLimitsAreWritten_data()
+{
+    QTest::addColumn<QSize>("manuscript");
+    QTest::addColumn<QSize>("finished");
+    QTest::addColumn<int>("bleed");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<float>("margins");
+    QTest::addColumn<float>("lineStrength");
+    QTest::addColumn<double>("fraction");
+
+    // The largest page of the form: a custom size on Automatic at the highest resolution.
+    QTest::newRow("largest page of the form") << QSize(10039, 10039) << QSize(9999, 9999) << 10 << 9999 << 99.99f
+                                              << 99.99f << 1.0;
+    QTest::newRow("one pixel each way") << QSize(1, 1) << QSize(1, 1) << 3 << 13 << 0.0f << 0.0f << 1.0;
+    QTest::newRow("at the limits") << QSize(100000, 100000) << QSize(100000, 1) << 100000 << 100000 << 100000.0f
+                                   << 100000.0f << 100000.0;
+    QTest::newRow("frame at the lower limit") << QSize(210, 297) << QSize(182, 257) << 0 << 1 << 15.0f << 1.0f
+                                              << -100000.0;
+}
+
+void TestKraPageGenerator::valuesWithinTheLimitsAreWritten()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, finished);
+    QFETCH(int, bleed);
+    QFETCH(int, resolution);
+    QFETCH(float, margins);
+    QFETCH(float, lineStrength);
+    QFETCH(double, fraction);
+
+    page->setManuscriptSize(manuscript);
+    page->setBindingSize(finished);
+    page->setBleedWidth(bleed);
+    page->setResolution(resolution);
+    page->layout()->setMargins(margins);
+    page->layout()->setLineStrength(lineStrength);
+    page->layout()->setFilename(fixture(
+        QStringLiteral("limits.json"),
+        QStringLiteral(R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": %1, "height": 1}}]})")
+            .arg(fraction, 0, 'g', 17)
+            .toUtf8()));
+
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Limits.kra"));
+    const QString mainDoc = QString::fromUtf8(entryBytes(entries, "maindoc.xml"));
+    QVERIFY(mainDoc.contains(QStringLiteral(" height=\"%1\" name=\"Limits\" width=\"%2\" ")
+                                 .arg(mmToPx(float(manuscript.height()), resolution))
+                                 .arg(mmToPx(float(manuscript.width()), resolution))));
+    static const QRegularExpression notFinite(QStringLiteral("=\"[-+]?(nan|inf)"));
+    for (const ZipEntry &entry : entries)
+        QVERIFY2(!QString::fromUtf8(entry.bytes).contains(notFinite), qPrintable(entry.name));
 }
 
 void TestKraPageGenerator::nonAsciiNamesAreMarkedAsUtf8()
