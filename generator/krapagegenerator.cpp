@@ -1,8 +1,10 @@
 #include "krapagegenerator.h"
 
 #include "kraentry.h"
+#include "krapagelimits.h"
 #include "shapelayer.h"
 #include "units.h"
+#include "wholefile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <quazip/quazip.h>
@@ -30,7 +31,7 @@ public:
 
     void startDocument(const QString &name);
     void writeCuttingMarks(const QString &name);
-    void writeFrames(const QString &name);
+    void writeFrames(const QString &name, const QPixmap &preview);
     void finishDocument(const QString &name);
 
     void beginGroupLayer(const QString &name);
@@ -65,6 +66,14 @@ QString newUuid()
     return QUuid::createUuid().toString();
 }
 
+// Whether a file is still there to be read, as a layout read earlier may
+// no longer be.
+bool isReadableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
 QString cannotWrite(const QString &fileName, const QString &reason)
 {
     return KraPageGenerator::tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), reason);
@@ -77,38 +86,49 @@ QString KraPageGeneratorPrivate::generate(const QString &fileName)
     const QSharedPointer<ComicPage> page = q->comicPage();
     if (!page)
         return KraPageGenerator::tr("There is no page to write.");
-    if (!page->layout())
+    const QSharedPointer<ComicLayout> layout = page->layout();
+    if (!layout || layout->filename().isEmpty())
         return KraPageGenerator::tr("The page has no panel layout, so there is nothing to write.");
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(fileName, file.errorString());
+    // The frames come from the layout's last read of its file and the
+    // preview from the file or the preview cache; they belong in a document
+    // only while the file itself can still be read.
+    const QString layoutFile = layout->filename();
+    const QSize manuscript = page->manuscriptSize();
+    const bool portrait = manuscript.height() > manuscript.width();
+    const QPixmap preview = ComicLayout::preview(layoutFile, portrait ? 180 : 256, portrait ? 256 : 180);
+    if (layout->fileReadFailed() || !isReadableFile(layoutFile) || preview.isNull())
+        return KraPageGenerator::tr("The layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(layoutFile));
 
-    // The archive must not close the save file itself: only commit() may
-    // put the finished document in place.
-    zip.reset(new QuaZip(&file));
-    zip->setAutoClose(false);
-    if (!zip->open(QuaZip::mdCreate)) {
-        zip.reset();
-        return cannotWrite(fileName, KraPageGenerator::tr("the archive could not be created"));
+    const QString outOfRange = firstValueOutOfRange(*page);
+    if (!outOfRange.isEmpty())
+        return outOfRange;
+
+    // The archive is built in memory and written in one checked go: a
+    // buffered file device can lose the error of a late write and leave a
+    // cut-off archive in place of the old document.
+    QByteArray document;
+    QBuffer buffer(&document);
+    zip.reset(new QuaZip(&buffer));
+    bool built = zip->open(QuaZip::mdCreate);
+    if (built) {
+        const QString name = QFileInfo(fileName).baseName();
+        entriesWritten = true;
+        startDocument(name);
+        writeCuttingMarks(name);
+        writeFrames(name, preview);
+        finishDocument(name);
+        zip->close();
+        built = entriesWritten && zip->getZipError() == ZIP_OK;
     }
-
-    const QString name = QFileInfo(fileName).baseName();
-    entriesWritten = true;
-    startDocument(name);
-    writeCuttingMarks(name);
-    writeFrames(name);
-    finishDocument(name);
-    zip->close();
-    const bool closed = zip->getZipError() == ZIP_OK;
     zip.reset();
+    if (!built)
+        return cannotWrite(fileName, KraPageGenerator::tr("the archive could not be created"));
 
-    if (entriesWritten && closed && file.commit())
-        return QString();
-    const QString reason = file.error() != QFileDevice::NoError
-        ? file.errorString()
-        : KraPageGenerator::tr("the document could not be written completely");
-    return cannotWrite(fileName, reason);
+    QString reason;
+    if (!writeWholeFile(fileName, document, &reason))
+        return cannotWrite(fileName, reason);
+    return QString();
 }
 
 void KraPageGeneratorPrivate::startDocument(const QString &name)
@@ -188,19 +208,17 @@ void KraPageGeneratorPrivate::writeCuttingMarks(const QString &name)
     xml += marks.layerXml();
 }
 
-void KraPageGeneratorPrivate::writeFrames(const QString &name)
+void KraPageGeneratorPrivate::writeFrames(const QString &name, const QPixmap &preview)
 {
     const QSharedPointer<ComicPage> page = q->comicPage();
     const QSharedPointer<ComicLayout> layout = page->layout();
     const QSize manuscript = page->manuscriptSize();
     const QSize finished = page->bindingSize();
 
-    const bool portrait = manuscript.height() > manuscript.width();
     QByteArray png;
     QBuffer pngBuffer(&png);
     pngBuffer.open(QIODevice::WriteOnly);
-    // A layout file that does not parse has no preview: the entry stays empty.
-    ComicLayout::preview(layout->filename(), portrait ? 180 : 256, portrait ? 256 : 180).save(&pngBuffer, "PNG", -1);
+    preview.save(&pngBuffer, "PNG", -1);
     writeEntry(QStringLiteral("preview.png"), png);
 
     // The usable area: the finished rectangle cut to whole points, less the

@@ -17,7 +17,9 @@ class KraPageGeneratorPrivate;
 //
 // The document is written to a temporary file that replaces `fileName` only
 // once it is complete, so a failure never destroys an existing file nor
-// leaves half a document behind. The page must have a layout.
+// leaves half a document behind. A page without a layout, whose layout file
+// cannot be read at the time of writing, or with a value outside the limits
+// of krapagelimits.h is refused, and nothing is written.
 class KraPageGenerator : public PageGenerator
 {
     Q_OBJECT

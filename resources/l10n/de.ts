@@ -89,8 +89,48 @@
         <translation>das Archiv konnte nicht angelegt werden</translation>
     </message>
     <message>
-        <source>the document could not be written completely</source>
-        <translation>das Dokument konnte nicht vollständig geschrieben werden</translation>
+        <source>The layout file &quot;%1&quot; cannot be read.</source>
+        <translation>Die Layout-Datei „%1“ kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The resolution %1 ppi is outside %2 to %3 ppi.</source>
+        <translation>Die Auflösung von %1 ppi liegt nicht zwischen %2 und %3 ppi.</translation>
+    </message>
+    <message>
+        <source>The manuscript width %1 mm is outside %2 to %3 mm.</source>
+        <translation>Die Manuskript-Breite von %1 mm liegt nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>The manuscript height %1 mm is outside %2 to %3 mm.</source>
+        <translation>Die Manuskript-Höhe von %1 mm liegt nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>The finished width %1 mm is outside %2 to %3 mm.</source>
+        <translation>Die Beschnitt-Breite von %1 mm liegt nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>The finished height %1 mm is outside %2 to %3 mm.</source>
+        <translation>Die Beschnitt-Höhe von %1 mm liegt nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>The bleed width %1 mm is outside %2 to %3 mm.</source>
+        <translation>Der Fehlerspielraum von %1 mm liegt nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>The margins %1 mm are outside %2 to %3 mm.</source>
+        <translation>Die Ränder von %1 mm liegen nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>The line strength %1 mm is outside %2 to %3 mm.</source>
+        <translation>Die Linienstärke von %1 mm liegt nicht zwischen %2 und %3 mm.</translation>
+    </message>
+    <message>
+        <source>At %1 ppi the manuscript of %2 × %3 mm gives a canvas of %4 × %5 pixels; Krita needs at least one pixel each way.</source>
+        <translation>Bei %1 ppi ergibt das Manuskript von %2 × %3 mm eine Leinwand von %4 × %5 Pixeln; Krita braucht in jeder Richtung mindestens ein Pixel.</translation>
+    </message>
+    <message>
+        <source>The value %1 of &quot;%2&quot; in frame %3 of the layout is outside %4 to %5.</source>
+        <translation>Der Wert %1 von „%2“ in Rahmen %3 des Layouts liegt nicht zwischen %4 und %5.</translation>
     </message>
 </context>
 <context>

@@ -111,6 +111,7 @@ private slots:
     void helpOpensWebLinksOnTheDesktop();
     void layoutConfigurationReachesTheDocument();
     void galleryFollowsTheOrientation();
+    void unreadableLayoutIsReportedAndNothingWritten();
 
 private:
     QString userLayoutFile() const;
@@ -495,6 +496,91 @@ void TestMainWindow::galleryFollowsTheOrientation()
     const QImage landscape = ComicLayout::preview(first.data().toString(), 120, 84).toImage();
     QVERIFY(!landscape.isNull());
     QCOMPARE(shown.convertToFormat(landscape.format()), landscape);
+}
+
+// A gallery cell whose file cannot be read when Generate is pressed gives
+// no document: the warning names the file and the existing document stays.
+void TestMainWindow::unreadableLayoutIsReportedAndNothingWritten()
+{
+    const QString layoutFile = userLayoutFile();
+    QFile original(layoutFile);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray layout = original.readAll();
+    original.close();
+    const auto writeLayout = [&](const QByteArray &bytes) {
+        QFile file(layoutFile);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    const auto restoreLayout = qScopeGuard([&] { writeLayout(layout); });
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *button = window.findChild<QPushButton *>(QStringLiteral("generate_pushButton"));
+    const QString target = m_output.filePath(QStringLiteral("Unreadable layout.kra"));
+    const QByteArray earlier("earlier document");
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+    }
+
+    // Presses Generate into the target, lets it replace the file there and
+    // gives the reason of the warning that follows, empty when none came.
+    const auto pressGenerate = [&] {
+        SaveDialogSeen seen;
+        QString reason;
+        answerSaveDialog(target, &seen);
+        QTimer boxes;
+        connect(&boxes, &QTimer::timeout, [&reason] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // The save dialog asks before it replaces a file.
+            if (QAbstractButton *replace = box->button(QMessageBox::Yes)) {
+                replace->click();
+                return;
+            }
+            reason = box->informativeText();
+            box->accept();
+        });
+        boxes.start(20);
+        QTest::mouseClick(button, Qt::LeftButton);
+        boxes.stop();
+        return reason;
+    };
+    const QString cannotRead = QCoreApplication::translate("KraPageGenerator", "The layout file \"%1\" cannot be read.")
+                                   .arg(QDir::toNativeSeparators(layoutFile));
+    const auto frameName = [](int number) {
+        return QStringLiteral("name=\"%1\"").arg(QCoreApplication::translate("KraPageGenerator", "Frame %1").arg(number));
+    };
+    const auto documentFiles = [&] {
+        return QDir(m_output.path()).entryList({QStringLiteral("Unreadable layout.kra*")}, QDir::Files | QDir::Hidden);
+    };
+
+    QVERIFY(writeLayout("{\"layout\": ["));
+    QVERIFY(selectLayout(&window, layoutFile));
+    QVERIFY(button->isEnabled());
+    QCOMPARE(pressGenerate(), cannotRead);
+    QCOMPARE(readDocument(target).size(), 0);
+    QCOMPARE(documentFiles(), QStringList{"Unreadable layout.kra"});
+
+    // Mended, the file is read again by the next Generate.
+    QVERIFY(writeLayout(layout));
+    QCOMPARE(pressGenerate(), QString());
+    const QString maindoc = QString::fromUtf8(readDocument(target).value(QStringLiteral("maindoc.xml")));
+    QVERIFY(maindoc.contains(frameName(2)));
+    QVERIFY(!maindoc.contains(frameName(3)));
+
+    // Deleted after that Generate, it is not read again, but still refused.
+    QFile written(target);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray document = written.readAll();
+    written.close();
+    QVERIFY(QFile::remove(layoutFile));
+    QCOMPARE(pressGenerate(), cannotRead);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), document);
+    QCOMPARE(documentFiles(), QStringList{"Unreadable layout.kra"});
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -84,10 +84,13 @@ def describe_document(path, output):
         "name": document.name(),
         "layers": [describe_node(node, document) for node in reversed(document.topLevelNodes())],
     }
+    # Named in UTF-8 bytes, as the test names them: Krita's Python takes the
+    # file system for ASCII when the locale it is given is not installed.
     name = os.path.splitext(os.path.basename(path))[0]
-    with open(os.path.join(output, name + ".gray"), "wb") as gray:
+    base = os.path.join(output, name).encode("utf-8")
+    with open(base + b".gray", "wb") as gray:
         gray.write(projection[0::2])
-    with open(os.path.join(output, name + ".json"), "w") as text:
+    with open(base + b".json", "w") as text:
         json.dump(description, text, indent=1)
     document.close()
 

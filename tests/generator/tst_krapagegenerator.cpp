@@ -1,16 +1,20 @@
+#include "filesystemlimits.h"
 #include "krapagegenerator.h"
+#include "messagecapture.h"
+#include "units.h"
 #include "zipentries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <limits>
 #include <zlib.h>
 
 namespace {
@@ -18,6 +22,19 @@ namespace {
 const QByteArray TwoFrames = R"({"layout": [
     {"type": "rect", "data": {"x": 0, "y": 0, "width": 1.0, "height": 0.49}},
     {"type": "rect", "data": {"x": 0, "y": 0.51, "width": 1.0, "height": 0.49}}]})";
+
+// Nine frames in three rows: a document of some 35 KB, larger than the
+// 16 KiB buffer of a file device.
+const QByteArray NineFrames = R"({"layout": [
+    {"type": "rect", "data": {"x": 0, "y": 0, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.34, "y": 0, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.67, "y": 0, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0, "y": 0.34, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.34, "y": 0.34, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.67, "y": 0.34, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0, "y": 0.67, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.34, "y": 0.67, "width": 0.33, "height": 0.33}},
+    {"type": "rect", "data": {"x": 0.67, "y": 0.67, "width": 0.33, "height": 0.33}}]})";
 
 const QString DocumentInfo = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -114,6 +131,33 @@ QStringList topLevelLayerNames(const QByteArray &mainDoc)
     return names;
 }
 
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+QString cannotWrite(const QString &fileName, int error)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), qt_error_string(error));
+}
+
+QString cannotRead(const QString &layoutFile)
+{
+    return QStringLiteral("The layout file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(layoutFile));
+}
+
 } // namespace
 
 class TestKraPageGenerator : public QObject
@@ -131,17 +175,25 @@ private slots:
     void documentNames();
     void noCuttingMarks_data();
     void noCuttingMarks();
+    void layoutWithoutRectangles_data();
     void layoutWithoutRectangles();
     void framesFollowTheLayoutFile();
     void usableArea_data();
     void usableArea();
     void previewSize_data();
     void previewSize();
-    void unreadableLayoutGivesAnEmptyPreview();
+    void unreadableLayoutIsRefused_data();
+    void unreadableLayoutIsRefused();
+    void impossibleValuesAreRefused_data();
+    void impossibleValuesAreRefused();
+    void valuesWithinTheLimitsAreWritten_data();
+    void valuesWithinTheLimitsAreWritten();
+    void nonAsciiNamesAreMarkedAsUtf8();
     void pageWithoutLayout();
     void noPage();
     void unwritableFolder();
-    void fullDiskKeepsTheExistingFile();
+    void fileSizeLimitAnywhereKeepsTheExistingFile();
+    void fullFileSystemKeepsTheExistingFile();
     void replacesAnExistingFile();
     void generatorProperties();
 
@@ -150,6 +202,10 @@ private:
     // Generates `document`.kra and gives the shapes of its "Cutting Marks".
     QStringList cuttingMarks(const QString &document);
     QString fixture(const QString &name, const QByteArray &content);
+    // Runs one generate that must fail, over an earlier document in a
+    // folder of its own, and checks that the document and the folder are
+    // left exactly as they were.
+    void expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier);
 
     QTemporaryDir folder;
     QSharedPointer<ComicPage> page;
@@ -344,9 +400,18 @@ void TestKraPageGenerator::noCuttingMarks()
              QStringList({"Frame 1", "Frame 2", "Paper"}));
 }
 
+void TestKraPageGenerator::layoutWithoutRectangles_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::newRow("no rectangles") << QByteArray(R"({"layout": [{"type": "text"}, 7]})");
+    QTest::newRow("no frames at all") << QByteArray(R"({"tags": ["Title"]})");
+}
+
+// A layout that reads fine but has no rectangle is a page without frames.
 void TestKraPageGenerator::layoutWithoutRectangles()
 {
-    page->layout()->setFilename(fixture(QStringLiteral("none.json"), R"({"layout": [{"type": "text"}, 7]})"));
+    QFETCH(QByteArray, layout);
+    page->layout()->setFilename(fixture(QStringLiteral("none.json"), layout));
     page->setBindingSize(page->manuscriptSize());
     const QVector<ZipEntry> entries = generate(QStringLiteral("Empty.kra"));
     const QByteArray mainDoc = entryBytes(entries, "maindoc.xml");
@@ -440,18 +505,240 @@ void TestKraPageGenerator::previewSize()
     QCOMPARE(preview.size(), previewSize);
 }
 
-void TestKraPageGenerator::unreadableLayoutGivesAnEmptyPreview()
+void TestKraPageGenerator::expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier)
 {
-    const QString broken = fixture(QStringLiteral("broken.json"), "{\"layout\": [");
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    page->layout()->setFilename(broken);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".")));
-    const QVector<ZipEntry> entries = generate(QStringLiteral("Broken.kra"));
-    QCOMPARE(entries.size(), 24);
-    QCOMPARE(entries.at(8).name, QStringLiteral("preview.png"));
-    QCOMPARE(entries.at(8).bytes.size(), 0);
+    QVERIFY(writeFile(fileName, earlier));
+    const QStringList files = filesIn(QFileInfo(fileName).path());
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(!generator.generate(fileName));
+    QCOMPARE(generator.errorString(), reason);
+    QCOMPARE(readFile(fileName), earlier);
+    QCOMPARE(filesIn(QFileInfo(fileName).path()), files);
+}
+
+void TestKraPageGenerator::unreadableLayoutIsRefused_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("not JSON") << "not JSON";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("larger than 16 MiB") << "larger than 16 MiB";
+    QTest::newRow("deleted after a generate") << "deleted after a generate";
+    QTest::newRow("a folder after a generate") << "a folder after a generate";
+    QTest::newRow("broken after a generate, preview no longer cached") << "broken, not cached";
+    // The frames would be those of the other layout, the preview the old one.
+    QTest::newRow("broken after a generate, read again after another layout") << "broken, read again";
+}
+
+// The frames of a document must come from its layout file as it is: a file
+// that cannot be read now gives no document, whatever was read before.
+void TestKraPageGenerator::unreadableLayoutIsRefused()
+{
+    QFETCH(QString, situation);
+    MessageCapture layoutWarnings;
+    const QString layoutFile = folder.filePath(QStringLiteral("layout.json"));
+    QFile::remove(layoutFile);
+    QDir(layoutFile).removeRecursively();
+
+    if (situation == QLatin1String("not JSON")) {
+        QVERIFY(writeFile(layoutFile, "{\"layout\": ["));
+    } else if (situation == QLatin1String("larger than 16 MiB")) {
+        QFile large(layoutFile);
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.write(TwoFrames) == TwoFrames.size());
+        QVERIFY(large.resize(16 * 1024 * 1024 + 1));
+    } else if (situation != QLatin1String("missing")) {
+        QVERIFY(writeFile(layoutFile, TwoFrames));
+        page->layout()->setFilename(layoutFile);
+        generate(QStringLiteral("First.kra"));
+        QVERIFY(QFile::exists(folder.filePath(QStringLiteral("First.kra"))));
+        if (situation == QLatin1String("broken, read again"))
+            page->layout()->setFilename(fixture(QStringLiteral("other.json"), NineFrames));
+        QVERIFY(QFile::remove(layoutFile));
+        if (situation == QLatin1String("a folder after a generate"))
+            QVERIFY(QDir().mkpath(layoutFile));
+        if (situation.startsWith(QLatin1String("broken")))
+            QVERIFY(writeFile(layoutFile, "{\"layout\": ["));
+        if (situation == QLatin1String("broken, not cached"))
+            QPixmapCache::clear();
+    }
+    page->layout()->setFilename(layoutFile);
+
+    QTemporaryDir target;
+    expectRefusal(cannotRead(layoutFile), target.filePath(QStringLiteral("Cover.kra")), "earlier document");
+    QDir(layoutFile).removeRecursively();
+}
+
+void TestKraPageGenerator::impossibleValuesAreRefused_data()
+{
+    QTest::addColumn<QSize>("manuscript");
+    QTest::addColumn<QSize>("finished");
+    QTest::addColumn<int>("bleed");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<float>("margins");
+    QTest::addColumn<float>("lineStrength");
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("reason");
+
+    const QSize a4(210, 297);
+    const QSize b5(182, 257);
+    const int maximum = std::numeric_limits<int>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    QTest::newRow("resolution 0") << a4 << b5 << 5 << 0 << 15.0f << 1.0f << TwoFrames
+                                  << "The resolution 0 ppi is outside 1 to 100000 ppi.";
+    QTest::newRow("negative resolution") << a4 << b5 << 5 << -300 << 15.0f << 1.0f << TwoFrames
+                                         << "The resolution -300 ppi is outside 1 to 100000 ppi.";
+    QTest::newRow("resolution too high") << a4 << b5 << 5 << 100001 << 15.0f << 1.0f << TwoFrames
+                                         << "The resolution 100001 ppi is outside 1 to 100000 ppi.";
+    QTest::newRow("manuscript width 0") << QSize(0, 297) << b5 << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                        << "The manuscript width 0 mm is outside 1 to 100000 mm.";
+    QTest::newRow("negative manuscript height") << QSize(210, -297) << b5 << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                                << "The manuscript height -297 mm is outside 1 to 100000 mm.";
+    QTest::newRow("manuscript beyond an int of pixels") << QSize(maximum, 297) << b5 << 5 << 300 << 15.0f << 1.0f
+                                                        << TwoFrames
+                                                        << "The manuscript width 2147483647 mm is outside 1 to 100000 mm.";
+    QTest::newRow("finished width 0") << a4 << QSize(0, 257) << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                      << "The finished width 0 mm is outside 1 to 100000 mm.";
+    QTest::newRow("finished height too large") << a4 << QSize(182, 100001) << 5 << 300 << 15.0f << 1.0f << TwoFrames
+                                               << "The finished height 100001 mm is outside 1 to 100000 mm.";
+    QTest::newRow("negative bleed") << a4 << b5 << -1 << 300 << 15.0f << 1.0f << TwoFrames
+                                    << "The bleed width -1 mm is outside 0 to 100000 mm.";
+    QTest::newRow("bleed too wide") << a4 << b5 << maximum << 300 << 15.0f << 1.0f << TwoFrames
+                                    << "The bleed width 2147483647 mm is outside 0 to 100000 mm.";
+    QTest::newRow("NaN margins") << a4 << b5 << 5 << 300 << nan << 1.0f << TwoFrames
+                                 << "The margins nan mm are outside 0 to 100000 mm.";
+    QTest::newRow("infinite margins") << a4 << b5 << 5 << 300 << infinity << 1.0f << TwoFrames
+                                      << "The margins inf mm are outside 0 to 100000 mm.";
+    QTest::newRow("huge margins") << a4 << b5 << 5 << 300 << 1e10f << 1.0f << TwoFrames
+                                  << "The margins 1e+10 mm are outside 0 to 100000 mm.";
+    QTest::newRow("margins just past the limit") << a4 << b5 << 5 << 300 << 100000.01f << 1.0f << TwoFrames
+                                                 << "The margins 100000.01 mm are outside 0 to 100000 mm.";
+    QTest::newRow("negative margins") << a4 << b5 << 5 << 300 << -0.5f << 1.0f << TwoFrames
+                                      << "The margins -0.5 mm are outside 0 to 100000 mm.";
+    QTest::newRow("NaN line strength") << a4 << b5 << 5 << 300 << 15.0f << nan << TwoFrames
+                                       << "The line strength nan mm is outside 0 to 100000 mm.";
+    QTest::newRow("infinite line strength") << a4 << b5 << 5 << 300 << 15.0f << -infinity << TwoFrames
+                                            << "The line strength -inf mm is outside 0 to 100000 mm.";
+    QTest::newRow("huge line strength") << a4 << b5 << 5 << 300 << 15.0f << 3e38f << TwoFrames
+                                        << "The line strength 3e+38 mm is outside 0 to 100000 mm.";
+    // The smallest page of the form: Krita loads it, but with no pixel to draw on.
+    QTest::newRow("canvas without pixels") << QSize(1, 1) << QSize(1, 1) << 5 << 1 << 15.0f << 1.0f << TwoFrames
+                                           << "At 1 ppi the manuscript of 1 × 1 mm gives a canvas of 0 × 0 pixels;"
+                                              " Krita needs at least one pixel each way.";
+    QTest::newRow("canvas without columns") << QSize(12, 297) << QSize(12, 257) << 5 << 1 << 15.0f << 1.0f << TwoFrames
+                                            << "At 1 ppi the manuscript of 12 × 297 mm gives a canvas of 0 × 12 pixels;"
+                                               " Krita needs at least one pixel each way.";
+    // The largest number JSON holds; its lengths in points would be infinite.
+    QTest::newRow("frame far off the page")
+        << a4 << b5 << 5 << 300 << 15.0f << 1.0f
+        << QByteArray(R"({"layout": [{"type": "text", "data": {"x": 1e308}},
+                                     {"type": "rect", "data": {"x": 0, "y": 0, "width": 1, "height": 1}},
+                                     {"type": "rect", "data": {"x": 0, "y": 0, "width": 1.7976931348623157e308, "height": 1}}]})")
+        << "The value 1.7976931348623157e+308 of \"width\" in frame 3 of the layout is outside -100000 to 100000.";
+    QTest::newRow("frame just beyond the limit")
+        << a4 << b5 << 5 << 300 << 15.0f << 1.0f
+        << QByteArray(R"({"layout": [{"type": "rect", "data": {"x": -100000.5, "y": 0, "width": 1, "height": 1}}]})")
+        << "The value -100000.5 of \"x\" in frame 1 of the layout is outside -100000 to 100000.";
+}
+
+// Values that only code or a hand-edited project can set are refused before
+// anything is written, with the value named.
+void TestKraPageGenerator::impossibleValuesAreRefused()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, finished);
+    QFETCH(int, bleed);
+    QFETCH(int, resolution);
+    QFETCH(float, margins);
+    QFETCH(float, lineStrength);
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, reason);
+
+    page->setManuscriptSize(manuscript);
+    page->setBindingSize(finished);
+    page->setBleedWidth(bleed);
+    page->setResolution(resolution);
+    page->layout()->setMargins(margins);
+    page->layout()->setLineStrength(lineStrength);
+    page->layout()->setFilename(fixture(QStringLiteral("values.json"), layout));
+
+    QTemporaryDir target;
+    expectRefusal(reason, target.filePath(QStringLiteral("Cover.kra")), "earlier document");
+}
+
+void TestKraPageGenerator::valuesWithinTheLimitsAreWritten_data()
+{
+    QTest::addColumn<QSize>("manuscript");
+    QTest::addColumn<QSize>("finished");
+    QTest::addColumn<int>("bleed");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<float>("margins");
+    QTest::addColumn<float>("lineStrength");
+    QTest::addColumn<double>("fraction");
+
+    // The largest page of the form: a custom size on Automatic at the highest resolution.
+    QTest::newRow("largest page of the form") << QSize(10039, 10039) << QSize(9999, 9999) << 10 << 9999 << 99.99f
+                                              << 99.99f << 1.0;
+    QTest::newRow("one pixel each way") << QSize(1, 1) << QSize(1, 1) << 3 << 13 << 0.0f << 0.0f << 1.0;
+    QTest::newRow("at the limits") << QSize(100000, 100000) << QSize(100000, 1) << 100000 << 100000 << 100000.0f
+                                   << 100000.0f << 100000.0;
+    QTest::newRow("frame at the lower limit") << QSize(210, 297) << QSize(182, 257) << 0 << 1 << 15.0f << 1.0f
+                                              << -100000.0;
+}
+
+void TestKraPageGenerator::valuesWithinTheLimitsAreWritten()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, finished);
+    QFETCH(int, bleed);
+    QFETCH(int, resolution);
+    QFETCH(float, margins);
+    QFETCH(float, lineStrength);
+    QFETCH(double, fraction);
+
+    page->setManuscriptSize(manuscript);
+    page->setBindingSize(finished);
+    page->setBleedWidth(bleed);
+    page->setResolution(resolution);
+    page->layout()->setMargins(margins);
+    page->layout()->setLineStrength(lineStrength);
+    page->layout()->setFilename(fixture(
+        QStringLiteral("limits.json"),
+        QStringLiteral(R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": %1, "height": 1}}]})")
+            .arg(fraction, 0, 'g', 17)
+            .toUtf8()));
+
+    const QVector<ZipEntry> entries = generate(QStringLiteral("Limits.kra"));
+    const QString mainDoc = QString::fromUtf8(entryBytes(entries, "maindoc.xml"));
+    QVERIFY(mainDoc.contains(QStringLiteral(" height=\"%1\" name=\"Limits\" width=\"%2\" ")
+                                 .arg(mmToPx(float(manuscript.height()), resolution))
+                                 .arg(mmToPx(float(manuscript.width()), resolution))));
+    static const QRegularExpression notFinite(QStringLiteral("=\"[-+]?(nan|inf)"));
+    for (const ZipEntry &entry : entries)
+        QVERIFY2(!QString::fromUtf8(entry.bytes).contains(notFinite), qPrintable(entry.name));
+}
+
+void TestKraPageGenerator::nonAsciiNamesAreMarkedAsUtf8()
+{
+    const quint16 utf8Flag = 1 << 11;
+    for (const QString &document : {QStringLiteral("Seite Ü"), QStringLiteral("Cover")}) {
+        const QString fileName = folder.filePath(document + QLatin1String(".kra"));
+        const QVector<ZipEntry> entries = generate(document + QLatin1String(".kra"));
+        const QVector<RawZipName> raw = rawZipNames(readFile(fileName));
+        QCOMPARE(raw.size(), 24);
+        QCOMPARE(raw.size(), entries.size());
+        for (int i = 0; i < raw.size(); ++i) {
+            const QString name = entries.at(i).name;
+            const bool inFolder = name.startsWith(document + QLatin1Char('/'));
+            const bool flagged = inFolder && document != QLatin1String("Cover");
+            QVERIFY2(inFolder || !name.contains(QLatin1Char('/')), qPrintable(name));
+            QCOMPARE(raw.at(i).local, name.toUtf8());
+            QCOMPARE(raw.at(i).central, name.toUtf8());
+            QVERIFY2(bool(raw.at(i).localFlags & utf8Flag) == flagged, qPrintable(name));
+            QVERIFY2(bool(raw.at(i).centralFlags & utf8Flag) == flagged, qPrintable(name));
+        }
+    }
 }
 
 void TestKraPageGenerator::pageWithoutLayout()
@@ -488,35 +775,86 @@ void TestKraPageGenerator::unwritableFolder()
     QVERIFY2(generator.errorString().contains(QDir::toNativeSeparators(fileName)), qPrintable(generator.errorString()));
 }
 
-void TestKraPageGenerator::fullDiskKeepsTheExistingFile()
+// A file size limit cuts a write short wherever it strikes, as a full disk
+// does. Every limit short of the new document must leave the old one as it
+// was, with the system's reason and no file beside it; only a whole
+// document may take its place.
+void TestKraPageGenerator::fileSizeLimitAnywhereKeepsTheExistingFile()
 {
+    page->layout()->setFilename(fixture(QStringLiteral("nine.json"), NineFrames));
     QTemporaryDir target;
     const QString fileName = target.filePath(QStringLiteral("Cover.kra"));
-    {
-        QFile earlier(fileName);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier document");
-    }
-
     KraPageGenerator generator;
     generator.setComicPage(page);
-    // A file size limit makes every write past 8 KiB fail, as a full disk does.
-    rlimit previous;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 8192;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = generator.generate(fileName);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(generator.generate(fileName));
+    const qint64 size = QFileInfo(fileName).size();
+    QVERIFY2(size > 16 * 1024 + 64, qPrintable(QString::number(size)));
 
-    QVERIFY(!written);
-    QVERIFY2(generator.errorString().contains(QDir::toNativeSeparators(fileName)), qPrintable(generator.errorString()));
-    QCOMPARE(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Cover.kra"});
-    QFile earlier(fileName);
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("earlier document"));
+    // Documents of one page differ by a few bytes, as their uuids deflate
+    // differently: a limit this far below the size always cuts one off.
+    const qint64 wobble = 16;
+    const auto attempt = [&](qint64 limit, qint64 documentSize) {
+        const QByteArray earlier = readFile(fileName);
+        bool written = false;
+        {
+            FileSizeLimit fileSize(limit);
+            QVERIFY(fileSize.isActive());
+            written = generator.generate(fileName);
+        }
+        const QString where = QStringLiteral("%1 bytes allowed for %2").arg(limit).arg(documentSize);
+        QCOMPARE(filesIn(target.path()), QStringList{"Cover.kra"});
+        if (written) {
+            QVERIFY2(limit > documentSize - wobble, qPrintable(where));
+            QVERIFY2(QFileInfo(fileName).size() <= limit, qPrintable(where));
+            QCOMPARE(zipEntries(fileName).size(), 52);
+        } else {
+            QVERIFY2(limit < documentSize + wobble, qPrintable(where));
+            QCOMPARE(generator.errorString(), cannotWrite(fileName, EFBIG));
+            QVERIFY2(readFile(fileName) == earlier, qPrintable(where));
+        }
+    };
+
+    for (qint64 limit = 0; limit < size - 64 && !QTest::currentTestFailed(); limit += limit < 64 ? 1 : 257)
+        attempt(limit, size);
+    // Near the end each try is measured against a document written just before.
+    for (qint64 missing = 64; missing >= -wobble && !QTest::currentTestFailed(); --missing) {
+        QVERIFY(generator.generate(fileName));
+        const qint64 documentSize = QFileInfo(fileName).size();
+        attempt(documentSize - missing, documentSize);
+    }
+}
+
+// A file system that fills up, at every block of the document's size.
+void TestKraPageGenerator::fullFileSystemKeepsTheExistingFile()
+{
+    SmallFileSystem disk;
+    if (!disk.isMounted())
+        QSKIP("mounting a file system of the test's own needs root or a user namespace");
+    page->layout()->setFilename(fixture(QStringLiteral("nine.json"), NineFrames));
+    const QString fileName = disk.filePath(QStringLiteral("Cover.kra"));
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY(generator.generate(fileName));
+    const qint64 size = QFileInfo(fileName).size();
+
+    const qint64 block = 4096;
+    for (qint64 free = 0; free < size + 2 * block; free += block) {
+        disk.leaveFree(4 * size);
+        QVERIFY(generator.generate(fileName));
+        const QByteArray earlier = readFile(fileName);
+        const qint64 left = disk.leaveFree(free);
+        const bool written = generator.generate(fileName);
+        const QString where = QStringLiteral("%1 bytes free for %2").arg(left).arg(earlier.size());
+        QCOMPARE(filesIn(disk.path()), QStringList({".filler", "Cover.kra"}));
+        if (written) {
+            QVERIFY2(left >= earlier.size() - 16, qPrintable(where));
+            QCOMPARE(zipEntries(fileName).size(), 52);
+        } else {
+            QVERIFY2(left < earlier.size() + block, qPrintable(where));
+            QCOMPARE(generator.errorString(), cannotWrite(fileName, ENOSPC));
+            QVERIFY2(readFile(fileName) == earlier, qPrintable(where));
+        }
+    }
 }
 
 void TestKraPageGenerator::replacesAnExistingFile()

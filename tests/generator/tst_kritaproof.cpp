@@ -120,6 +120,8 @@ void TestKritaProof::initTestCase()
         {QStringLiteral("Default"), QSize(210, 297), QSize(182, 257), 300, QStringLiteral(":/layouts/6 frames 3 rows 1.json")},
         {QStringLiteral("Landscape"), QSize(297, 210), QSize(257, 182), 150, QStringLiteral(":/layouts/2 frames 2 rows 2.json")},
         {QStringLiteral("Trimmed"), QSize(182, 257), QSize(182, 257), 100, skipping},
+        // Entry names in UTF-8, marked as such in the archive.
+        {QStringLiteral("Seite Ü"), QSize(210, 297), QSize(182, 257), 100, QStringLiteral(":/layouts/2 frames 2 rows 2.json")},
     };
 
     QStringList arguments{QStringLiteral("-s"), QStringLiteral("kritaproof"), QStringLiteral("-f"),
@@ -217,6 +219,7 @@ void TestKritaProof::layerTree_data()
                              << QStringList{"Frame 1", "Frame 2", "Frame 3", "Frame 4", "Frame 5", "Frame 6"} << true;
     QTest::newRow("Landscape") << 1 << QStringList{"Frame 1", "Frame 2"} << true;
     QTest::newRow("Trimmed") << 2 << QStringList{"Frame 1", "Frame 3"} << false;
+    QTest::newRow("Seite Ü") << 3 << QStringList{"Frame 1", "Frame 2"} << true;
 }
 
 void TestKritaProof::layerTree()

@@ -36,6 +36,41 @@ QVector<ZipEntry> zipEntries(const QString &fileName)
     return zipEntries(&file);
 }
 
+namespace {
+
+quint32 littleEndian(const QByteArray &bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+} // namespace
+
+QVector<RawZipName> rawZipNames(const QByteArray &archive)
+{
+    QVector<RawZipName> names;
+    const int end = archive.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || end + 22 > archive.size())
+        return names;
+    const int count = int(littleEndian(archive, end + 10, 2));
+    int central = int(littleEndian(archive, end + 16, 4));
+    for (int i = 0; i < count && central + 46 <= archive.size(); ++i) {
+        const int nameLength = int(littleEndian(archive, central + 28, 2));
+        const int local = int(littleEndian(archive, central + 42, 4));
+        RawZipName name;
+        name.centralFlags = quint16(littleEndian(archive, central + 8, 2));
+        name.central = archive.mid(central + 46, nameLength);
+        name.localFlags = quint16(littleEndian(archive, local + 6, 2));
+        name.local = archive.mid(local + 30, int(littleEndian(archive, local + 26, 2)));
+        names.append(name);
+        central += 46 + nameLength + int(littleEndian(archive, central + 30, 2))
+            + int(littleEndian(archive, central + 32, 2));
+    }
+    return names;
+}
+
 QStringList entryNames(const QVector<ZipEntry> &entries)
 {
     QStringList names;

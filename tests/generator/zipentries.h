@@ -24,6 +24,20 @@ struct ZipEntry
 QVector<ZipEntry> zipEntries(QIODevice *device);
 QVector<ZipEntry> zipEntries(const QString &fileName);
 
+// The name of an entry as its local and its central header store it, with
+// the general purpose flags of each header.
+struct RawZipName
+{
+    QByteArray local;
+    QByteArray central;
+    quint16 localFlags = 0;
+    quint16 centralFlags = 0;
+};
+
+// Read from the bytes themselves, past any zip library; empty when the end
+// of the central directory cannot be found.
+QVector<RawZipName> rawZipNames(const QByteArray &archive);
+
 QStringList entryNames(const QVector<ZipEntry> &entries);
 QByteArray entryBytes(const QVector<ZipEntry> &entries, const QString &name);
 

@@ -122,8 +122,32 @@ void TestTranslations::german_data()
          "Die Seite hat kein Layout, es gibt nichts zu schreiben."},
         {"KraPageGenerator", "There is no page to write.", "Es gibt keine Seite zum Schreiben."},
         {"KraPageGenerator", "the archive could not be created", "das Archiv konnte nicht angelegt werden"},
-        {"KraPageGenerator", "the document could not be written completely",
-         "das Dokument konnte nicht vollständig geschrieben werden"},
+        // Why a page cannot be written at all.
+        {"KraPageGenerator", "The layout file \"%1\" cannot be read.",
+         "Die Layout-Datei „%1“ kann nicht gelesen werden."},
+        {"KraPageGenerator", "The resolution %1 ppi is outside %2 to %3 ppi.",
+         "Die Auflösung von %1 ppi liegt nicht zwischen %2 und %3 ppi."},
+        {"KraPageGenerator", "The manuscript width %1 mm is outside %2 to %3 mm.",
+         "Die Manuskript-Breite von %1 mm liegt nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator", "The manuscript height %1 mm is outside %2 to %3 mm.",
+         "Die Manuskript-Höhe von %1 mm liegt nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator", "The finished width %1 mm is outside %2 to %3 mm.",
+         "Die Beschnitt-Breite von %1 mm liegt nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator", "The finished height %1 mm is outside %2 to %3 mm.",
+         "Die Beschnitt-Höhe von %1 mm liegt nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator", "The bleed width %1 mm is outside %2 to %3 mm.",
+         "Der Fehlerspielraum von %1 mm liegt nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator", "The margins %1 mm are outside %2 to %3 mm.",
+         "Die Ränder von %1 mm liegen nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator", "The line strength %1 mm is outside %2 to %3 mm.",
+         "Die Linienstärke von %1 mm liegt nicht zwischen %2 und %3 mm."},
+        {"KraPageGenerator",
+         "At %1 ppi the manuscript of %2 × %3 mm gives a canvas of %4 × %5 pixels;"
+         " Krita needs at least one pixel each way.",
+         "Bei %1 ppi ergibt das Manuskript von %2 × %3 mm eine Leinwand von %4 × %5 Pixeln;"
+         " Krita braucht in jeder Richtung mindestens ein Pixel."},
+        {"KraPageGenerator", "The value %1 of \"%2\" in frame %3 of the layout is outside %4 to %5.",
+         "Der Wert %1 von „%2“ in Rahmen %3 des Layouts liegt nicht zwischen %4 und %5."},
         {"MainWindow", "Generate", "Generieren"},
         {"MainWindow", "The document %1 could not be written.", "Das Dokument %1 konnte nicht geschrieben werden."},
         // Without an entry at all.
@@ -170,13 +194,14 @@ void TestTranslations::germanPlural()
 }
 
 // The 54 messages of the interface, the 10 without a translation among
-// them, the 7 of the report of a failed Generate, and Qt's German plural
-// rule: the first form when n is 1, the second otherwise.
+// them, the 6 of the report of a failed Generate, the 11 of a page that
+// cannot be written, and Qt's German plural rule: the first form when n is
+// 1, the second otherwise.
 void TestTranslations::germanCatalogue()
 {
     const QMap<quint8, QByteArray> sections = catalogueSections(readResource(QStringLiteral(":/l10n/de.qm")));
     const quint8 hashes = 0x42, numerusRules = 0x88, language = 0xa7;
-    QCOMPARE(sections.value(hashes).size(), (54 + 7) * 8);
+    QCOMPARE(sections.value(hashes).size(), (54 + 6 + 11) * 8);
     QCOMPARE(sections.value(language), QByteArray("de_DE"));
     QCOMPARE(sections.value(numerusRules), QByteArray("\x01\x01", 2));
 }
