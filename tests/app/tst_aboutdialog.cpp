@@ -1,6 +1,7 @@
 #include "aboutdialog.h"
 #include "config-panelsmith.h"
 #include "helpprovider.h"
+#include "sanitizers.h"
 #include "updateserver.h"
 
 #include <QDesktopServices>
@@ -682,7 +683,7 @@ void TestAboutDialog::hostileServer()
     const qint64 peak = peakMemory();
     qInfo("ended after %lld ms, the window's longest beat %lld ms, peak memory %lld MiB", ended, longestBeat, peak);
     QVERIFY(peak > 0);
-    QVERIFY2(peak < 100, qPrintable(QString("peak memory %1 MiB").arg(peak)));
+    QVERIFY2(peak < 100 || underAddressSanitizer, qPrintable(QString("peak memory %1 MiB").arg(peak)));
 }
 
 QTEST_MAIN(TestAboutDialog)

@@ -2,6 +2,7 @@
 #include "fileaccesswatch.h"
 #include "filesystemlimits.h"
 #include "fixtures.h"
+#include "sanitizers.h"
 
 #include <QtTest>
 
@@ -861,7 +862,8 @@ void TestComicProject::projectFileNotRegular()
     if (child == 0) {
         // Reading a device without end fails at this bound rather than filling memory.
         const rlimit memory = {rlim_t(4) << 30, rlim_t(4) << 30};
-        setrlimit(RLIMIT_AS, &memory);
+        if (!underAddressSanitizer)
+            setrlimit(RLIMIT_AS, &memory);
         alarm(10);
         const auto loaded = ComicProject::load(folder);
         const bool empty = loaded->foldername() == folder && loaded->author().isEmpty()
