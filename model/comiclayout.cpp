@@ -3,10 +3,10 @@
 #include "framegeometry.h"
 #include "wholefile.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>

@@ -206,6 +206,10 @@ private:
     // folder of its own, and checks that the document and the folder are
     // left exactly as they were.
     void expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier);
+    // The page's sizes, bleed, resolution and its layout's margins and line
+    // strength as the first columns of a table, and set from its row.
+    static void addPageValueColumns();
+    void setPageValues();
 
     QTemporaryDir folder;
     QSharedPointer<ComicPage> page;
@@ -568,7 +572,7 @@ void TestKraPageGenerator::unreadableLayoutIsRefused()
     QDir(layoutFile).removeRecursively();
 }
 
-void TestKraPageGenerator::impossibleValuesAreRefused_data()
+void TestKraPageGenerator::addPageValueColumns()
 {
     QTest::addColumn<QSize>("manuscript");
     QTest::addColumn<QSize>("finished");
@@ -576,6 +580,27 @@ void TestKraPageGenerator::impossibleValuesAreRefused_data()
     QTest::addColumn<int>("resolution");
     QTest::addColumn<float>("margins");
     QTest::addColumn<float>("lineStrength");
+}
+
+void TestKraPageGenerator::setPageValues()
+{
+    QFETCH(QSize, manuscript);
+    QFETCH(QSize, finished);
+    QFETCH(int, bleed);
+    QFETCH(int, resolution);
+    QFETCH(float, margins);
+    QFETCH(float, lineStrength);
+    page->setManuscriptSize(manuscript);
+    page->setBindingSize(finished);
+    page->setBleedWidth(bleed);
+    page->setResolution(resolution);
+    page->layout()->setMargins(margins);
+    page->layout()->setLineStrength(lineStrength);
+}
+
+void TestKraPageGenerator::impossibleValuesAreRefused_data()
+{
+    addPageValueColumns();
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<QString>("reason");
 
@@ -646,21 +671,10 @@ void TestKraPageGenerator::impossibleValuesAreRefused_data()
 // anything is written, with the value named.
 void TestKraPageGenerator::impossibleValuesAreRefused()
 {
-    QFETCH(QSize, manuscript);
-    QFETCH(QSize, finished);
-    QFETCH(int, bleed);
-    QFETCH(int, resolution);
-    QFETCH(float, margins);
-    QFETCH(float, lineStrength);
     QFETCH(QByteArray, layout);
     QFETCH(QString, reason);
 
-    page->setManuscriptSize(manuscript);
-    page->setBindingSize(finished);
-    page->setBleedWidth(bleed);
-    page->setResolution(resolution);
-    page->layout()->setMargins(margins);
-    page->layout()->setLineStrength(lineStrength);
+    setPageValues();
     page->layout()->setFilename(fixture(QStringLiteral("values.json"), layout));
 
     QTemporaryDir target;
@@ -669,12 +683,7 @@ void TestKraPageGenerator::impossibleValuesAreRefused()
 
 void TestKraPageGenerator::valuesWithinTheLimitsAreWritten_data()
 {
-    QTest::addColumn<QSize>("manuscript");
-    QTest::addColumn<QSize>("finished");
-    QTest::addColumn<int>("bleed");
-    QTest::addColumn<int>("resolution");
-    QTest::addColumn<float>("margins");
-    QTest::addColumn<float>("lineStrength");
+    addPageValueColumns();
     QTest::addColumn<double>("fraction");
 
     // The largest page of the form: a custom size on Automatic at the highest resolution.
@@ -690,19 +699,10 @@ void TestKraPageGenerator::valuesWithinTheLimitsAreWritten_data()
 void TestKraPageGenerator::valuesWithinTheLimitsAreWritten()
 {
     QFETCH(QSize, manuscript);
-    QFETCH(QSize, finished);
-    QFETCH(int, bleed);
     QFETCH(int, resolution);
-    QFETCH(float, margins);
-    QFETCH(float, lineStrength);
     QFETCH(double, fraction);
 
-    page->setManuscriptSize(manuscript);
-    page->setBindingSize(finished);
-    page->setBleedWidth(bleed);
-    page->setResolution(resolution);
-    page->layout()->setMargins(margins);
-    page->layout()->setLineStrength(lineStrength);
+    setPageValues();
     page->layout()->setFilename(fixture(
         QStringLiteral("limits.json"),
         QStringLiteral(R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": %1, "height": 1}}]})")

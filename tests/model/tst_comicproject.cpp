@@ -758,12 +758,7 @@ void TestComicProject::saveUnderFileSizeLimit()
     const qint64 size = after.size();
     QVERIFY(size > 2000);
 
-    QList<qint64> limits;
-    for (qint64 limit = 1; limit <= 64; ++limit)
-        limits << limit << size - limit;
-    for (qint64 limit = 65; limit < size - 64; limit += 499)
-        limits << limit;
-    for (qint64 limit : qAsConst(limits)) {
+    for (qint64 limit : fileSizeLimitsToTry(size, 499)) {
         bool saved;
         {
             FileSizeLimit limited(limit);

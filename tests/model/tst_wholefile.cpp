@@ -96,12 +96,7 @@ void TestWholeFile::unwritableFolder()
 void TestWholeFile::fileSizeLimitAnywhere()
 {
     const QString path = writeFixture(folder->path(), QStringLiteral("Page.kra"), "earlier document");
-    QList<qint64> limits;
-    for (qint64 limit = 1; limit <= 64; ++limit)
-        limits << limit << document.size() - limit;
-    for (qint64 limit = 64; limit < document.size(); limit += 997)
-        limits << limit;
-    for (qint64 limit : qAsConst(limits)) {
+    for (qint64 limit : fileSizeLimitsToTry(document.size(), 997)) {
         QString error;
         bool written;
         {

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -43,6 +44,18 @@ private:
     void (*previousHandler)(int);
     bool active = false;
 };
+
+// File-size limits at which to try writing a file of `size` bytes: every
+// byte of the first and the last 64, and every `stride` bytes in between.
+inline QList<qint64> fileSizeLimitsToTry(qint64 size, qint64 stride)
+{
+    QList<qint64> limits;
+    for (qint64 limit = 1; limit <= 64; ++limit)
+        limits << limit << size - limit;
+    for (qint64 limit = 65; limit < size - 64; limit += stride)
+        limits << limit;
+    return limits;
+}
 
 // A small file system of the test's own, a tmpfs mounted in a mount namespace
 // private to this process, that can be filled until only a given number of
