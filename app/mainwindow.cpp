@@ -8,7 +8,6 @@
 #include "krapagegenerator.h"
 #include "config-panelsmith.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
@@ -91,8 +90,8 @@ void MainWindow::on_generate_pushButton_clicked()
     generator.setAuthor(ui->pageSetup->author());
     generator.setTitle(ui->pageSetup->title());
     if (!generator.generate(fileName)) {
-        QMessageBox box(QMessageBox::Warning, tr("Generate"),
-                        tr("The document %1 could not be written.").arg(QDir::toNativeSeparators(fileName)),
+        // The reason names the file where the file is what failed.
+        QMessageBox box(QMessageBox::Warning, tr("Generate"), tr("The document could not be written."),
                         QMessageBox::Ok, this);
         box.setInformativeText(generator.errorString());
         box.exec();

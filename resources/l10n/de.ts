@@ -186,8 +186,8 @@
         <translation>Generieren</translation>
     </message>
     <message>
-        <source>The document %1 could not be written.</source>
-        <translation>Das Dokument %1 konnte nicht geschrieben werden.</translation>
+        <source>The document could not be written.</source>
+        <translation>Das Dokument konnte nicht geschrieben werden.</translation>
     </message>
 </context>
 <context>

@@ -116,6 +116,7 @@ private slots:
 private:
     QString userLayoutFile() const;
     void generate(MainWindow *window, const QString &fileName, SaveDialogSeen *seen);
+    void compareWithWriter(const QString &fileName, const QSharedPointer<ComicPage> &page);
 
     QTranslator m_translator;
     QTemporaryDir m_output;
@@ -144,6 +145,27 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::cleanupTestCase()
 {
     QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/layouts")).removeRecursively();
+}
+
+// The document in fileName is the one the writer makes of `page` by itself:
+// every entry but maindoc.xml, whose layer numbers and random identifiers
+// differ from document to document, is the same byte for byte.
+void TestMainWindow::compareWithWriter(const QString &fileName, const QSharedPointer<ComicPage> &page)
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString referenceName = folder.filePath(QFileInfo(fileName).fileName());
+    KraPageGenerator generator;
+    generator.setComicPage(page);
+    QVERIFY2(generator.generate(referenceName), qPrintable(generator.errorString()));
+
+    QMap<QString, QByteArray> written = renumberLayers(readDocument(fileName));
+    QMap<QString, QByteArray> reference = renumberLayers(readDocument(referenceName));
+    QVERIFY(written.remove(QStringLiteral("maindoc.xml")));
+    QVERIFY(reference.remove(QStringLiteral("maindoc.xml")));
+    QCOMPARE(written.keys(), reference.keys());
+    for (auto it = reference.cbegin(); it != reference.cend(); ++it)
+        QVERIFY2(written.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void TestMainWindow::generate(MainWindow *window, const QString &fileName, SaveDialogSeen *seen)
@@ -222,6 +244,8 @@ void TestMainWindow::pageIsReachableThroughTheMetaObject()
     QCOMPARE(window.comicPage(), other);
 }
 
+// Every value of the form that reaches the document differs here from the
+// page's own default, so that a value left out on the way shows.
 void TestMainWindow::generateWritesThePageOfTheSetup()
 {
     MainWindow window;
@@ -234,6 +258,8 @@ void TestMainWindow::generateWritesThePageOfTheSetup()
     orientation->setCurrentIndex(1);
     auto *resolution = window.findChild<QComboBox *>(QStringLiteral("comboBox_resolution"));
     resolution->setCurrentIndex(resolution->findText(QStringLiteral("600 ppi")));
+    auto *bleed = window.findChild<QComboBox *>(QStringLiteral("comboBox_bleedWidth"));
+    bleed->setCurrentIndex(bleed->findText(QStringLiteral("3 mm")));
     const QString layout = QStringLiteral(":/layouts/3 frames 3 rows 1.json");
     QVERIFY(selectLayout(&window, layout));
 
@@ -244,26 +270,33 @@ void TestMainWindow::generateWritesThePageOfTheSetup()
     QCOMPARE(seen.nameFilters, QStringList({QStringLiteral("Krita files (*.kra)"), QStringLiteral("All files (*.*)")}));
     QCOMPARE(seen.defaultSuffix, QStringLiteral("kra"));
 
-    // Landscape A4 on Automatic with the default bleed.
+    // Landscape A4 on Automatic with a bleed of 3 mm.
     const QSharedPointer<ComicPage> page = window.comicPage();
     QCOMPARE(page->bindingSize(), QSize(297, 210));
-    QCOMPARE(page->manuscriptSize(), QSize(327, 240));
+    QCOMPARE(page->manuscriptSize(), QSize(323, 236));
     QCOMPARE(page->resolution(), 600);
-    QCOMPARE(page->bleedWidth(), 5);
+    QCOMPARE(page->bleedWidth(), 3);
     QCOMPARE(page->layout()->filename(), layout);
 
-    const QMap<QString, QByteArray> entries = readDocument(typed + QStringLiteral(".kra"));
+    const QString fileName = typed + QStringLiteral(".kra");
+    const QMap<QString, QByteArray> entries = readDocument(fileName);
     QCOMPARE(entries.value(QStringLiteral("mimetype")), QByteArray("application/x-krita"));
-    QVERIFY(entries.contains(QStringLiteral("preview.png")));
     const QString maindoc = QString::fromUtf8(entries.value(QStringLiteral("maindoc.xml")));
     QVERIFY(maindoc.contains(QStringLiteral(" y-res=\"600\" ")));
     QVERIFY(maindoc.contains(QStringLiteral(" height=\"%1\" name=\"Landscape page\" width=\"%2\" ")
-                                 .arg(mmToPx(240, 600))
-                                 .arg(mmToPx(327, 600))));
+                                 .arg(mmToPx(236, 600))
+                                 .arg(mmToPx(323, 600))));
     for (const QString &layer : {QStringLiteral("Finished Size"), QStringLiteral("Cutting Marks"),
                                  QStringLiteral("Frame 1"), QStringLiteral("Frame 3"), QStringLiteral("Paper")})
         QVERIFY2(maindoc.contains(QStringLiteral("name=\"%1\"").arg(layer)), qPrintable(layer));
     QVERIFY(!maindoc.contains(QStringLiteral("name=\"Frame 4\"")));
+
+    const QSharedPointer<ComicPage> expected(new ComicPage(layout, ComicLayout::Portrait, nullptr));
+    expected->setBindingSize(QSize(297, 210));
+    expected->setManuscriptSize(QSize(323, 236));
+    expected->setResolution(600);
+    expected->setBleedWidth(3);
+    compareWithWriter(fileName, expected);
 }
 
 void TestMainWindow::cancelLeavesThePageAlone()
@@ -321,8 +354,11 @@ void TestMainWindow::failedGenerateIsReported()
     QTRY_VERIFY(!warning.text.isEmpty());
     QCOMPARE(warning.title, QStringLiteral("Generate"));
     QCOMPARE(warning.icon, QMessageBox::Warning);
-    QVERIFY2(warning.text.contains(QDir::toNativeSeparators(target)), qPrintable(warning.text));
-    QVERIFY(!warning.informativeText.isEmpty());
+    QCOMPARE(warning.text, QStringLiteral("The document could not be written."));
+    // The reason names the file, and the file is named once.
+    QVERIFY2(warning.informativeText.startsWith(QStringLiteral("Cannot write \"%1\": ").arg(target)),
+             qPrintable(warning.informativeText));
+    QCOMPARE((warning.text + warning.informativeText).count(target), 1);
     QVERIFY(!QFile::exists(target));
 }
 
@@ -459,26 +495,12 @@ void TestMainWindow::layoutConfigurationReachesTheDocument()
     QCOMPARE(window.comicPage()->layout()->lineStrength(), 2.0f);
 
     // The page setup's defaults: Commercial on Automatic.
-    const QSharedPointer<ComicPage> page(new ComicPage(QString(), ComicLayout::Portrait, nullptr));
-    page->layout()->setFilename(layout);
-    page->layout()->setMargins(20.0f);
-    page->layout()->setLineStrength(2.0f);
-    page->setBindingSize(QSize(220, 310));
-    page->setManuscriptSize(QSize(250, 340));
-    KraPageGenerator generator;
-    generator.setComicPage(page);
-    QVERIFY(QDir(m_output.path()).mkpath(QStringLiteral("reference")));
-    const QString referenceName = m_output.filePath(QStringLiteral("reference/Margins.kra"));
-    QVERIFY(generator.generate(referenceName));
-
-    // maindoc.xml differs in the layers' numbers and random identifiers.
-    QMap<QString, QByteArray> written = renumberLayers(readDocument(fileName));
-    QMap<QString, QByteArray> reference = renumberLayers(readDocument(referenceName));
-    QVERIFY(written.remove(QStringLiteral("maindoc.xml")));
-    QVERIFY(reference.remove(QStringLiteral("maindoc.xml")));
-    QCOMPARE(written.keys(), reference.keys());
-    for (auto it = reference.cbegin(); it != reference.cend(); ++it)
-        QVERIFY2(written.value(it.key()) == it.value(), qPrintable(it.key()));
+    const QSharedPointer<ComicPage> expected(new ComicPage(layout, ComicLayout::Portrait, nullptr));
+    expected->layout()->setMargins(20.0f);
+    expected->layout()->setLineStrength(2.0f);
+    expected->setBindingSize(QSize(220, 310));
+    expected->setManuscriptSize(QSize(250, 340));
+    compareWithWriter(fileName, expected);
 }
 
 // After Landscape is chosen the gallery draws its previews wide.

@@ -93,7 +93,7 @@ void TestMainWindowGerman::failureIsReportedInGerman()
     QVERIFY(seen.shown);
     QTRY_VERIFY(!warning.text.isEmpty());
     QCOMPARE(warning.title, QStringLiteral("Generieren"));
-    QCOMPARE(warning.text, QStringLiteral("Das Dokument /proc/Seite.kra konnte nicht geschrieben werden."));
+    QCOMPARE(warning.text, QStringLiteral("Das Dokument konnte nicht geschrieben werden."));
     QVERIFY2(warning.informativeText.startsWith(QStringLiteral("„/proc/Seite.kra“ kann nicht geschrieben werden: ")),
              qPrintable(warning.informativeText));
 }

@@ -12,6 +12,12 @@ const int slice = 50;
 
 } // namespace
 
+QByteArray UpdateServer::httpResponse(const QByteArray &status, const QByteArray &body, const QByteArray &headers)
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n" + body;
+}
+
 UpdateServer::~UpdateServer()
 {
     stopping = true;

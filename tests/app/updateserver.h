@@ -39,6 +39,9 @@ public:
     UpdateServer() = default;
     ~UpdateServer() override;
 
+    // A whole reply with the given status line and body, framed by its length.
+    static QByteArray httpResponse(const QByteArray &status, const QByteArray &body, const QByteArray &headers = {});
+
     // Listens and serves; false when the server cannot listen.
     bool start();
     QUrl url() const;

@@ -149,7 +149,7 @@ void TestTranslations::german_data()
         {"KraPageGenerator", "The value %1 of \"%2\" in frame %3 of the layout is outside %4 to %5.",
          "Der Wert %1 von „%2“ in Rahmen %3 des Layouts liegt nicht zwischen %4 und %5."},
         {"MainWindow", "Generate", "Generieren"},
-        {"MainWindow", "The document %1 could not be written.", "Das Dokument %1 konnte nicht geschrieben werden."},
+        {"MainWindow", "The document could not be written.", "Das Dokument konnte nicht geschrieben werden."},
         // Without an entry at all.
         {"MainWindow", "&Help", nullptr},
         {"PageSetupWidget", "ISO A4", nullptr},
