@@ -5,9 +5,9 @@
 #include "mainwindowdriver.h"
 #include "startup.h"
 #include "units.h"
+#include "urlrecorder.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -24,18 +24,6 @@
 #include <QtTest>
 
 using namespace MainWindowDriver;
-
-// Stands in for the desktop's web browser.
-class DesktopBrowser : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void openUrl(const QUrl &url) { opened << url; }
-};
 
 namespace {
 
@@ -447,13 +435,7 @@ void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
 // while the help window keeps the licence and still follows its own links.
 void TestMainWindow::helpOpensWebLinksOnTheDesktop()
 {
-    DesktopBrowser desktop;
-    for (const QString &scheme : {QStringLiteral("http"), QStringLiteral("https")})
-        QDesktopServices::setUrlHandler(scheme, &desktop, "openUrl");
-    const auto unsetHandlers = qScopeGuard([] {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    });
+    UrlRecorder desktop;
 
     MainWindow window;
     window.show();
