@@ -654,6 +654,9 @@ void TestKraPageGenerator::impossibleValuesAreRefused_data()
     QTest::newRow("canvas without columns") << QSize(12, 297) << QSize(12, 257) << 5 << 1 << 15.0f << 1.0f << TwoFrames
                                             << "At 1 ppi the manuscript of 12 × 297 mm gives a canvas of 0 × 12 pixels;"
                                                " Krita needs at least one pixel each way.";
+    QTest::newRow("canvas without rows") << QSize(297, 12) << QSize(257, 12) << 5 << 1 << 15.0f << 1.0f << TwoFrames
+                                         << "At 1 ppi the manuscript of 297 × 12 mm gives a canvas of 12 × 0 pixels;"
+                                            " Krita needs at least one pixel each way.";
     // The largest number JSON holds; its lengths in points would be infinite.
     QTest::newRow("frame far off the page")
         << a4 << b5 << 5 << 300 << 15.0f << 1.0f
