@@ -1,7 +1,7 @@
 #include "comiclayout.h"
-#include "fixtures.h"
 #include "fileaccesswatch.h"
 #include "messagecapture.h"
+#include "testfiles.h"
 
 #include <QPainter>
 #include <QPixmapCache>

@@ -1,6 +1,7 @@
 #include "comiclayout.h"
 #include "fileaccesswatch.h"
 #include "fixtures.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
