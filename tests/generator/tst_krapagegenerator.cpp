@@ -525,9 +525,7 @@ void TestKraPageGenerator::unreadableLayoutIsRefused()
     if (situation == QLatin1String("not JSON")) {
         writeFixture(folder.path(), QStringLiteral("layout.json"), "{\"layout\": [");
     } else if (situation == QLatin1String("larger than 16 MiB")) {
-        QFile large(layoutFile);
-        QVERIFY(large.open(QIODevice::WriteOnly) && large.write(TwoFrames) == TwoFrames.size());
-        QVERIFY(large.resize(16 * 1024 * 1024 + 1));
+        writeSparseFixture(folder.path(), QStringLiteral("layout.json"), TwoFrames, 16 * 1024 * 1024 + 1);
     } else if (situation != QLatin1String("missing")) {
         writeFixture(folder.path(), QStringLiteral("layout.json"), TwoFrames);
         page->layout()->setFilename(layoutFile);

@@ -293,8 +293,8 @@ void TestComicLayout::fileReadFailed()
     layout.setFilename(two);
     QVERIFY(!layout.fileReadFailed());
 
-    const QString tooLarge = writeFixture(m_dir->path(), "too large.json",
-                                          "{\"layout\": []}" + QByteArray(16 * 1024 * 1024, ' '));
+    const QString tooLarge =
+        writeSparseFixture(m_dir->path(), "too large.json", "{\"layout\": []}", 16 * 1024 * 1024 + 1);
     MessageCapture messages;
     for (const QString &name : {m_dir->filePath("missing.json"), writeFixture(m_dir->path(), "broken.json", "["),
                                 tooLarge, QString()}) {

@@ -17,6 +17,17 @@ inline QString writeFixture(const QString &folder, const QString &name, const QB
     return path;
 }
 
+// A file of `size` bytes of which only `head` is written: the rest is a hole,
+// which takes no room on the disk and reads as zero bytes. It stands for a
+// large file that must never be read, since only its size matters.
+inline QString writeSparseFixture(const QString &folder, const QString &name, const QByteArray &head, qint64 size)
+{
+    const QString path = writeFixture(folder, name, head);
+    if (!QFile::resize(path, size))
+        qFatal("cannot grow fixture %s", qPrintable(path));
+    return path;
+}
+
 // Everything the file holds, or "(unreadable)" when it cannot be opened, so
 // that a missing file never compares equal to an empty one.
 inline QByteArray fileContents(const QString &path)
