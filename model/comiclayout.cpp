@@ -58,7 +58,8 @@ QByteArray readLayoutFile(const QString &path, bool *tooLarge = nullptr)
 
 void warnTooLarge(const QString &path)
 {
-    qWarning() << "Warning: layout file" << path << "is larger than 16 MiB.";
+    qWarning() << "Warning: layout file" << path << "is larger than" << MaximumLayoutFileSize / (1024 * 1024)
+               << "MiB.";
 }
 
 void warnParseError(const QJsonParseError &error)
@@ -336,7 +337,7 @@ QPixmap ComicLayout::preview(const QString &fileName, int width, int height)
         return pixmap;
 
     // The gallery asks at every repaint; a broken file is not read again
-    // until it changes, but its warnings are written each time as before.
+    // until it changes, yet every ask writes the warnings of its first read.
     const FileStamp stamp(fileName);
     const auto known = unreadablePreviews.constFind(fileName);
     if (known != unreadablePreviews.constEnd() && known->stamp == stamp) {

@@ -8,7 +8,8 @@ packages="cmake g++ make qtbase5-dev qttools5-dev qttools5-dev-tools libquazip1-
 case "$1" in
 --tests)
     # kritarunner needs PyQt5 for its scripting API, which krita only recommends.
-    packages="$packages krita python3-pyqt5"
+    # The Krita check also runs from a virtual environment of the system's Python.
+    packages="$packages krita python3-pyqt5 python3-venv"
     ;;
 --bench)
     packages="$packages xvfb xauth xdotool"

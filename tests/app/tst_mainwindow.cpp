@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "mainwindowdriver.h"
 #include "startup.h"
+#include "testfiles.h"
 #include "units.h"
 #include "urlrecorder.h"
 
@@ -119,12 +120,11 @@ void TestMainWindow::initTestCase()
 {
     // The program looks for the user's layouts beside its executable; this
     // test has a folder of its own, so the file is seen by it alone.
-    QVERIFY(QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/layouts")));
-    QFile file(userLayoutFile());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": 1, "height": 0.5}},
-                             {"type": "rect", "data": {"x": 0, "y": 0.5, "width": 1, "height": 0.5}}]})");
-    file.close();
+    const QString layouts = QCoreApplication::applicationDirPath() + QStringLiteral("/layouts");
+    QVERIFY(QDir().mkpath(layouts));
+    writeFixture(layouts, QFileInfo(userLayoutFile()).fileName(),
+                 R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": 1, "height": 0.5}},
+                                {"type": "rect", "data": {"x": 0, "y": 0.5, "width": 1, "height": 0.5}}]})");
     QVERIFY(m_output.isValid());
 
     setUpApplication(&m_translator);
@@ -507,13 +507,10 @@ void TestMainWindow::galleryFollowsTheOrientation()
 void TestMainWindow::unreadableLayoutIsReportedAndNothingWritten()
 {
     const QString layoutFile = userLayoutFile();
-    QFile original(layoutFile);
-    QVERIFY(original.open(QIODevice::ReadOnly));
-    const QByteArray layout = original.readAll();
-    original.close();
+    const QFileInfo layoutInfo(layoutFile);
+    const QByteArray layout = fileContents(layoutFile);
     const auto writeLayout = [&](const QByteArray &bytes) {
-        QFile file(layoutFile);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        writeFixture(layoutInfo.path(), layoutInfo.fileName(), bytes);
     };
     const auto restoreLayout = qScopeGuard([&] { writeLayout(layout); });
 
@@ -522,11 +519,7 @@ void TestMainWindow::unreadableLayoutIsReportedAndNothingWritten()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *button = window.findChild<QPushButton *>(QStringLiteral("generate_pushButton"));
     const QString target = m_output.filePath(QStringLiteral("Unreadable layout.kra"));
-    const QByteArray earlier("earlier document");
-    {
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
-    }
+    writeFixture(m_output.path(), QFileInfo(target).fileName(), "earlier document");
 
     // Presses Generate into the target, lets it replace the file there and
     // gives the reason of the warning that follows, empty when none came.
@@ -561,29 +554,25 @@ void TestMainWindow::unreadableLayoutIsReportedAndNothingWritten()
         return QDir(m_output.path()).entryList({QStringLiteral("Unreadable layout.kra*")}, QDir::Files | QDir::Hidden);
     };
 
-    QVERIFY(writeLayout("{\"layout\": ["));
+    writeLayout("{\"layout\": [");
     QVERIFY(selectLayout(&window, layoutFile));
     QVERIFY(button->isEnabled());
     QCOMPARE(pressGenerate(), cannotRead);
-    QCOMPARE(readDocument(target).size(), 0);
+    QCOMPARE(fileContents(target), QByteArray("earlier document"));
     QCOMPARE(documentFiles(), QStringList{"Unreadable layout.kra"});
 
     // Mended, the file is read again by the next Generate.
-    QVERIFY(writeLayout(layout));
+    writeLayout(layout);
     QCOMPARE(pressGenerate(), QString());
     const QString maindoc = QString::fromUtf8(readDocument(target).value(QStringLiteral("maindoc.xml")));
     QVERIFY(maindoc.contains(frameName(2)));
     QVERIFY(!maindoc.contains(frameName(3)));
 
     // Deleted after that Generate, it is not read again, but still refused.
-    QFile written(target);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QByteArray document = written.readAll();
-    written.close();
+    const QByteArray document = fileContents(target);
     QVERIFY(QFile::remove(layoutFile));
     QCOMPARE(pressGenerate(), cannotRead);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QCOMPARE(written.readAll(), document);
+    QCOMPARE(fileContents(target), document);
     QCOMPARE(documentFiles(), QStringList{"Unreadable layout.kra"});
 }
 

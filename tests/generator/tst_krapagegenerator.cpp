@@ -1,6 +1,7 @@
 #include "filesystemlimits.h"
 #include "krapagegenerator.h"
 #include "messagecapture.h"
+#include "testfiles.h"
 #include "units.h"
 #include "zipentries.h"
 
@@ -131,23 +132,6 @@ QStringList topLevelLayerNames(const QByteArray &mainDoc)
     return names;
 }
 
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-}
-
 QString cannotWrite(const QString &fileName, int error)
 {
     return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(fileName), qt_error_string(error));
@@ -201,7 +185,6 @@ private:
     QVector<ZipEntry> generate(const QString &documentFile);
     // Generates `document`.kra and gives the shapes of its "Cutting Marks".
     QStringList cuttingMarks(const QString &document);
-    QString fixture(const QString &name, const QByteArray &content);
     // Runs one generate that must fail, over an earlier document in a
     // folder of its own, and checks that the document and the folder are
     // left exactly as they were.
@@ -218,15 +201,8 @@ private:
 void TestKraPageGenerator::init()
 {
     QVERIFY(folder.isValid());
-    page = QSharedPointer<ComicPage>::create(fixture(QStringLiteral("two.json"), TwoFrames), ComicLayout::Portrait);
-}
-
-QString TestKraPageGenerator::fixture(const QString &name, const QByteArray &content)
-{
-    QFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(file.fileName()));
-    return file.fileName();
+    page = QSharedPointer<ComicPage>::create(writeFixture(folder.path(), QStringLiteral("two.json"), TwoFrames),
+                                             ComicLayout::Portrait);
 }
 
 QVector<ZipEntry> TestKraPageGenerator::generate(const QString &documentFile)
@@ -415,7 +391,7 @@ void TestKraPageGenerator::layoutWithoutRectangles_data()
 void TestKraPageGenerator::layoutWithoutRectangles()
 {
     QFETCH(QByteArray, layout);
-    page->layout()->setFilename(fixture(QStringLiteral("none.json"), layout));
+    page->layout()->setFilename(writeFixture(folder.path(), QStringLiteral("none.json"), layout));
     page->setBindingSize(page->manuscriptSize());
     const QVector<ZipEntry> entries = generate(QStringLiteral("Empty.kra"));
     const QByteArray mainDoc = entryBytes(entries, "maindoc.xml");
@@ -435,7 +411,7 @@ void TestKraPageGenerator::layoutWithoutRectangles()
 
 void TestKraPageGenerator::framesFollowTheLayoutFile()
 {
-    page->layout()->setFilename(fixture(QStringLiteral("skipping.json"), R"({"layout": [
+    page->layout()->setFilename(writeFixture(folder.path(), QStringLiteral("skipping.json"), R"({"layout": [
         {"type": "rect", "data": {"x": 0, "y": 0.5, "width": 1, "height": 0.5}},
         {"type": "Rect", "data": {"x": 0, "y": 0, "width": 1, "height": 1}},
         {"type": "rect", "data": {"x": 0, "y": 0, "height": 0.5}}]})"));
@@ -476,8 +452,9 @@ void TestKraPageGenerator::usableArea()
     QFETCH(QString, box);
     QFETCH(QString, strokeWidth);
 
-    page->layout()->setFilename(fixture(QStringLiteral("one.json"),
-                                        R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": 1.0, "height": 1.0}}]})"));
+    page->layout()->setFilename(
+        writeFixture(folder.path(), QStringLiteral("one.json"),
+                     R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": 1.0, "height": 1.0}}]})"));
     page->layout()->setMargins(margins);
     page->layout()->setLineStrength(lineStrength);
     page->setManuscriptSize(manuscript);
@@ -511,14 +488,15 @@ void TestKraPageGenerator::previewSize()
 
 void TestKraPageGenerator::expectRefusal(const QString &reason, const QString &fileName, const QByteArray &earlier)
 {
-    QVERIFY(writeFile(fileName, earlier));
-    const QStringList files = filesIn(QFileInfo(fileName).path());
+    const QFileInfo file(fileName);
+    writeFixture(file.path(), file.fileName(), earlier);
+    const QStringList files = folderEntries(file.path());
     KraPageGenerator generator;
     generator.setComicPage(page);
     QVERIFY(!generator.generate(fileName));
     QCOMPARE(generator.errorString(), reason);
-    QCOMPARE(readFile(fileName), earlier);
-    QCOMPARE(filesIn(QFileInfo(fileName).path()), files);
+    QCOMPARE(fileContents(fileName), earlier);
+    QCOMPARE(folderEntries(file.path()), files);
 }
 
 void TestKraPageGenerator::unreadableLayoutIsRefused_data()
@@ -545,23 +523,21 @@ void TestKraPageGenerator::unreadableLayoutIsRefused()
     QDir(layoutFile).removeRecursively();
 
     if (situation == QLatin1String("not JSON")) {
-        QVERIFY(writeFile(layoutFile, "{\"layout\": ["));
+        writeFixture(folder.path(), QStringLiteral("layout.json"), "{\"layout\": [");
     } else if (situation == QLatin1String("larger than 16 MiB")) {
-        QFile large(layoutFile);
-        QVERIFY(large.open(QIODevice::WriteOnly) && large.write(TwoFrames) == TwoFrames.size());
-        QVERIFY(large.resize(16 * 1024 * 1024 + 1));
+        writeSparseFixture(folder.path(), QStringLiteral("layout.json"), TwoFrames, 16 * 1024 * 1024 + 1);
     } else if (situation != QLatin1String("missing")) {
-        QVERIFY(writeFile(layoutFile, TwoFrames));
+        writeFixture(folder.path(), QStringLiteral("layout.json"), TwoFrames);
         page->layout()->setFilename(layoutFile);
         generate(QStringLiteral("First.kra"));
         QVERIFY(QFile::exists(folder.filePath(QStringLiteral("First.kra"))));
         if (situation == QLatin1String("broken, read again"))
-            page->layout()->setFilename(fixture(QStringLiteral("other.json"), NineFrames));
+            page->layout()->setFilename(writeFixture(folder.path(), QStringLiteral("other.json"), NineFrames));
         QVERIFY(QFile::remove(layoutFile));
         if (situation == QLatin1String("a folder after a generate"))
             QVERIFY(QDir().mkpath(layoutFile));
         if (situation.startsWith(QLatin1String("broken")))
-            QVERIFY(writeFile(layoutFile, "{\"layout\": ["));
+            writeFixture(folder.path(), QStringLiteral("layout.json"), "{\"layout\": [");
         if (situation == QLatin1String("broken, not cached"))
             QPixmapCache::clear();
     }
@@ -654,6 +630,9 @@ void TestKraPageGenerator::impossibleValuesAreRefused_data()
     QTest::newRow("canvas without columns") << QSize(12, 297) << QSize(12, 257) << 5 << 1 << 15.0f << 1.0f << TwoFrames
                                             << "At 1 ppi the manuscript of 12 × 297 mm gives a canvas of 0 × 12 pixels;"
                                                " Krita needs at least one pixel each way.";
+    QTest::newRow("canvas without rows") << QSize(297, 12) << QSize(257, 12) << 5 << 1 << 15.0f << 1.0f << TwoFrames
+                                         << "At 1 ppi the manuscript of 297 × 12 mm gives a canvas of 12 × 0 pixels;"
+                                            " Krita needs at least one pixel each way.";
     // The largest number JSON holds; its lengths in points would be infinite.
     QTest::newRow("frame far off the page")
         << a4 << b5 << 5 << 300 << 15.0f << 1.0f
@@ -675,7 +654,7 @@ void TestKraPageGenerator::impossibleValuesAreRefused()
     QFETCH(QString, reason);
 
     setPageValues();
-    page->layout()->setFilename(fixture(QStringLiteral("values.json"), layout));
+    page->layout()->setFilename(writeFixture(folder.path(), QStringLiteral("values.json"), layout));
 
     QTemporaryDir target;
     expectRefusal(reason, target.filePath(QStringLiteral("Cover.kra")), "earlier document");
@@ -703,8 +682,8 @@ void TestKraPageGenerator::valuesWithinTheLimitsAreWritten()
     QFETCH(double, fraction);
 
     setPageValues();
-    page->layout()->setFilename(fixture(
-        QStringLiteral("limits.json"),
+    page->layout()->setFilename(writeFixture(
+        folder.path(), QStringLiteral("limits.json"),
         QStringLiteral(R"({"layout": [{"type": "rect", "data": {"x": 0, "y": 0, "width": %1, "height": 1}}]})")
             .arg(fraction, 0, 'g', 17)
             .toUtf8()));
@@ -725,7 +704,7 @@ void TestKraPageGenerator::nonAsciiNamesAreMarkedAsUtf8()
     for (const QString &document : {QStringLiteral("Seite Ü"), QStringLiteral("Cover")}) {
         const QString fileName = folder.filePath(document + QLatin1String(".kra"));
         const QVector<ZipEntry> entries = generate(document + QLatin1String(".kra"));
-        const QVector<RawZipName> raw = rawZipNames(readFile(fileName));
+        const QVector<RawZipName> raw = rawZipNames(fileContents(fileName));
         QCOMPARE(raw.size(), 24);
         QCOMPARE(raw.size(), entries.size());
         for (int i = 0; i < raw.size(); ++i) {
@@ -743,8 +722,7 @@ void TestKraPageGenerator::nonAsciiNamesAreMarkedAsUtf8()
 
 void TestKraPageGenerator::pageWithoutLayout()
 {
-    const QString fileName = folder.filePath(QStringLiteral("Kept.kra"));
-    fixture(QStringLiteral("Kept.kra"), "earlier document");
+    const QString fileName = writeFixture(folder.path(), QStringLiteral("Kept.kra"), "earlier document");
     page->setLayout(QSharedPointer<ComicLayout>());
 
     KraPageGenerator generator;
@@ -753,9 +731,7 @@ void TestKraPageGenerator::pageWithoutLayout()
     QVERIFY(generator.errorString().contains(QLatin1String("layout")));
     QVERIFY(!generator.generate(folder.filePath(QStringLiteral("New.kra"))));
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("New.kra"))));
-    QFile kept(fileName);
-    QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("earlier document"));
+    QCOMPARE(fileContents(fileName), QByteArray("earlier document"));
 }
 
 void TestKraPageGenerator::noPage()
@@ -768,7 +744,7 @@ void TestKraPageGenerator::noPage()
 
 void TestKraPageGenerator::unwritableFolder()
 {
-    const QString fileName = fixture(QStringLiteral("plain-file"), "x") + QLatin1String("/Cover.kra");
+    const QString fileName = writeFixture(folder.path(), QStringLiteral("plain-file"), "x") + QLatin1String("/Cover.kra");
     KraPageGenerator generator;
     generator.setComicPage(page);
     QVERIFY(!generator.generate(fileName));
@@ -781,7 +757,7 @@ void TestKraPageGenerator::unwritableFolder()
 // document may take its place.
 void TestKraPageGenerator::fileSizeLimitAnywhereKeepsTheExistingFile()
 {
-    page->layout()->setFilename(fixture(QStringLiteral("nine.json"), NineFrames));
+    page->layout()->setFilename(writeFixture(folder.path(), QStringLiteral("nine.json"), NineFrames));
     QTemporaryDir target;
     const QString fileName = target.filePath(QStringLiteral("Cover.kra"));
     KraPageGenerator generator;
@@ -794,7 +770,7 @@ void TestKraPageGenerator::fileSizeLimitAnywhereKeepsTheExistingFile()
     // differently: a limit this far below the size always cuts one off.
     const qint64 wobble = 16;
     const auto attempt = [&](qint64 limit, qint64 documentSize) {
-        const QByteArray earlier = readFile(fileName);
+        const QByteArray earlier = fileContents(fileName);
         bool written = false;
         {
             FileSizeLimit fileSize(limit);
@@ -802,7 +778,7 @@ void TestKraPageGenerator::fileSizeLimitAnywhereKeepsTheExistingFile()
             written = generator.generate(fileName);
         }
         const QString where = QStringLiteral("%1 bytes allowed for %2").arg(limit).arg(documentSize);
-        QCOMPARE(filesIn(target.path()), QStringList{"Cover.kra"});
+        QCOMPARE(folderEntries(target.path()), QStringList{"Cover.kra"});
         if (written) {
             QVERIFY2(limit > documentSize - wobble, qPrintable(where));
             QVERIFY2(QFileInfo(fileName).size() <= limit, qPrintable(where));
@@ -810,7 +786,7 @@ void TestKraPageGenerator::fileSizeLimitAnywhereKeepsTheExistingFile()
         } else {
             QVERIFY2(limit < documentSize + wobble, qPrintable(where));
             QCOMPARE(generator.errorString(), cannotWrite(fileName, EFBIG));
-            QVERIFY2(readFile(fileName) == earlier, qPrintable(where));
+            QVERIFY2(fileContents(fileName) == earlier, qPrintable(where));
         }
     };
 
@@ -830,7 +806,7 @@ void TestKraPageGenerator::fullFileSystemKeepsTheExistingFile()
     SmallFileSystem disk;
     if (!disk.isMounted())
         QSKIP("mounting a file system of the test's own needs root or a user namespace");
-    page->layout()->setFilename(fixture(QStringLiteral("nine.json"), NineFrames));
+    page->layout()->setFilename(writeFixture(folder.path(), QStringLiteral("nine.json"), NineFrames));
     const QString fileName = disk.filePath(QStringLiteral("Cover.kra"));
     KraPageGenerator generator;
     generator.setComicPage(page);
@@ -841,25 +817,25 @@ void TestKraPageGenerator::fullFileSystemKeepsTheExistingFile()
     for (qint64 free = 0; free < size + 2 * block; free += block) {
         disk.leaveFree(4 * size);
         QVERIFY(generator.generate(fileName));
-        const QByteArray earlier = readFile(fileName);
+        const QByteArray earlier = fileContents(fileName);
         const qint64 left = disk.leaveFree(free);
         const bool written = generator.generate(fileName);
         const QString where = QStringLiteral("%1 bytes free for %2").arg(left).arg(earlier.size());
-        QCOMPARE(filesIn(disk.path()), QStringList({".filler", "Cover.kra"}));
+        QCOMPARE(folderEntries(disk.path()), QStringList({".filler", "Cover.kra"}));
         if (written) {
             QVERIFY2(left >= earlier.size() - 16, qPrintable(where));
             QCOMPARE(zipEntries(fileName).size(), 52);
         } else {
             QVERIFY2(left < earlier.size() + block, qPrintable(where));
             QCOMPARE(generator.errorString(), cannotWrite(fileName, ENOSPC));
-            QVERIFY2(readFile(fileName) == earlier, qPrintable(where));
+            QVERIFY2(fileContents(fileName) == earlier, qPrintable(where));
         }
     }
 }
 
 void TestKraPageGenerator::replacesAnExistingFile()
 {
-    const QString fileName = fixture(QStringLiteral("Again.kra"), "earlier document");
+    const QString fileName = writeFixture(folder.path(), QStringLiteral("Again.kra"), "earlier document");
     KraPageGenerator generator;
     QVERIFY(!generator.generate(fileName));
     generator.setComicPage(page);

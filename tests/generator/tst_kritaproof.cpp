@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,6 +72,24 @@ WrittenDocument readWrittenDocument(const QString &fileName)
         document.cloneSources.insert(match.captured(1), match.captured(2));
     }
     return document;
+}
+
+// Krita's embedded Python takes its home from the python3 it finds on PATH
+// and from the variables Python reads for its home and paths. A virtual
+// environment or a pyenv or conda Python of the caller's shell would leave it
+// without the PyQt5 of the system's Python, so Krita sees none of those
+// variables and, on PATH, only its own folder and the system's.
+QProcessEnvironment kritaEnvironment(const QString &kritarunner)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : environment.keys()) {
+        if (name.startsWith(QLatin1String("PYTHON")))
+            environment.remove(name);
+    }
+    environment.remove(QStringLiteral("VIRTUAL_ENV"));
+    environment.remove(QStringLiteral("__PYVENV_LAUNCHER__"));
+    environment.insert(QStringLiteral("PATH"), QFileInfo(kritarunner).absolutePath() + QLatin1String(":/usr/bin:/bin"));
+    return environment;
 }
 
 } // namespace
@@ -142,11 +161,13 @@ void TestKritaProof::initTestCase()
     QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("home")));
     QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("runtime")));
     QFile::setPermissions(folder.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = kritaEnvironment(kritarunner);
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(KRITA_PROOF_SCRIPT_DIR));
+    // The script is imported from the source tree, which gets no bytecode.
+    environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
 
     QProcess krita;
     krita.setProcessEnvironment(environment);

@@ -1,20 +1,10 @@
 #ifndef PANELSMITH_TESTS_FIXTURES_H
 #define PANELSMITH_TESTS_FIXTURES_H
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QString>
+// The layouts below are written to disk with the shared file helpers.
+#include "testfiles.h"
 
-// Writes `content` to `name` inside `folder` and returns the file's path.
-inline QString writeFixture(const QString &folder, const QString &name, const QByteArray &content)
-{
-    const QString path = QDir(folder).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-        qFatal("cannot write fixture %s", qPrintable(path));
-    return path;
-}
+#include <QByteArray>
 
 // A layout of `count` frames of type "rect", stacked as full-width rows.
 inline QByteArray rowsLayout(int count, const QByteArray &extra = QByteArray())

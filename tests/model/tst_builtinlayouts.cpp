@@ -1,6 +1,7 @@
 #include "comiclayout.h"
 #include "fixtures.h"
 #include "framegeometry.h"
+#include "testfiles.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "comiclayout.h"
-#include "fixtures.h"
 #include "messagecapture.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -293,8 +293,8 @@ void TestComicLayout::fileReadFailed()
     layout.setFilename(two);
     QVERIFY(!layout.fileReadFailed());
 
-    const QString tooLarge = writeFixture(m_dir->path(), "too large.json",
-                                          "{\"layout\": []}" + QByteArray(16 * 1024 * 1024, ' '));
+    const QString tooLarge =
+        writeSparseFixture(m_dir->path(), "too large.json", "{\"layout\": []}", 16 * 1024 * 1024 + 1);
     MessageCapture messages;
     for (const QString &name : {m_dir->filePath("missing.json"), writeFixture(m_dir->path(), "broken.json", "["),
                                 tooLarge, QString()}) {
@@ -496,14 +496,12 @@ void TestComicLayout::saveWritesFloatVariants()
         layout.save(settings);
         settings->endGroup();
     }
-    QFile file(m_dir->filePath("layout.ini"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    QCOMPARE(text, QByteArray("[Layout]\n"
-                              "filename=@@home/a b.json\n"
-                              "lineStrength=@Variant(\\0\\0\\0\\x87?\\x80\\0\\0)\n"
-                              "margins=@Variant(\\0\\0\\0\\x87\\x41p\\0\\0)\n"
-                              "orientation=Landscape\n"));
+    QCOMPARE(fileContents(m_dir->filePath("layout.ini")),
+             QByteArray("[Layout]\n"
+                        "filename=@@home/a b.json\n"
+                        "lineStrength=@Variant(\\0\\0\\0\\x87?\\x80\\0\\0)\n"
+                        "margins=@Variant(\\0\\0\\0\\x87\\x41p\\0\\0)\n"
+                        "orientation=Landscape\n"));
 }
 
 void TestComicLayout::saveLoadRoundTrip()

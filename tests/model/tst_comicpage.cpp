@@ -1,5 +1,6 @@
 #include "comicpage.h"
 #include "fixtures.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -319,9 +320,7 @@ void TestComicPage::saveText()
         page.save(settings);
         settings->endGroup();
     }
-    QFile file(m_dir->filePath("text.ini"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = fileContents(m_dir->filePath("text.ini")).split('\n');
     QVERIFY(lines.contains("[Pages]"));
     QVERIFY(lines.contains("1\\bindingSize=@Size(182 257)"));
     QVERIFY(lines.contains("1\\manuscriptSize=@Size(210 297)"));

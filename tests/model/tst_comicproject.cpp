@@ -3,6 +3,7 @@
 #include "filesystemlimits.h"
 #include "fixtures.h"
 #include "sanitizers.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -65,8 +66,6 @@ private slots:
 
 private:
     QString readProjectFile(const QString &folder);
-    static QByteArray contents(const QString &path);
-    static QStringList entries(const QString &folder);
     QSharedPointer<ComicPage> page(int number);
     QSharedPointer<ComicProject> project(const QString &author, int pageCount);
     QByteArray savedText(const ComicProject &project);
@@ -89,18 +88,6 @@ QString TestComicProject::readProjectFile(const QString &folder)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(file.readAll());
-}
-
-QByteArray TestComicProject::contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
-// Everything the folder holds, hidden entries included.
-QStringList TestComicProject::entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // A page whose every value tells its number.
@@ -133,7 +120,7 @@ QByteArray TestComicProject::savedText(const ComicProject &project)
     ComicProject copy(project);
     if (!folder.isValid() || !copy.save(folder.path()))
         return QByteArray();
-    return contents(folder.filePath("Panelsmith.ini"));
+    return fileContents(folder.filePath("Panelsmith.ini"));
 }
 
 // Writes the project into the INI file `fileName` and returns the values written.
@@ -635,7 +622,7 @@ void TestComicProject::saveFolderChoice()
     const QString h = m_dir->filePath("H/deeper");
     QVERIFY(project.save(h));
     QVERIFY(readProjectFile(h).contains("author=me"));
-    QCOMPARE(entries(h), QStringList{"Panelsmith.ini"});
+    QCOMPARE(folderEntries(h), QStringList{"Panelsmith.ini"});
 }
 
 void TestComicProject::saveClearsTheFile()
@@ -696,7 +683,7 @@ void TestComicProject::readWholeIniFileFindsEveryCut()
     project->pages().first()->layout()->setMargins(std::nanf(""));
     project->insertPage(QSharedPointer<ComicPage>::create(), 3);
     const QVariantMap values = writeIni(*project, m_dir->filePath("written.ini"));
-    const QByteArray whole = contents(m_dir->filePath("written.ini"));
+    const QByteArray whole = fileContents(m_dir->filePath("written.ini"));
     QVERIFY(whole.contains("\\x7f\\xc0\\0\\0)\n"));
 
     QByteArray text;
@@ -731,7 +718,7 @@ void TestComicProject::readWholeIniFileFindsDamage()
     QFETCH(QByteArray, to);
     const auto project = this->project("Anna", 10);
     const QVariantMap values = writeIni(*project, m_dir->filePath("written.ini"));
-    QByteArray text = contents(m_dir->filePath("written.ini"));
+    QByteArray text = fileContents(m_dir->filePath("written.ini"));
     QVERIFY(text.contains(from));
     text.replace(from, to);
     QByteArray read;
@@ -752,7 +739,7 @@ void TestComicProject::saveUnderFileSizeLimit()
     QFETCH(int, pageCount);
     const QString folder = m_dir->filePath("project");
     QVERIFY(project("Old Author", 3)->save(folder));
-    const QByteArray before = contents(folder + "/Panelsmith.ini");
+    const QByteArray before = fileContents(folder + "/Panelsmith.ini");
     const auto project = this->project("New Author", pageCount);
     const QByteArray after = savedText(*project);
     const qint64 size = after.size();
@@ -766,14 +753,14 @@ void TestComicProject::saveUnderFileSizeLimit()
             saved = project->save(folder);
         }
         QVERIFY2(!saved, qPrintable(QString::number(limit)));
-        QCOMPARE(contents(folder + "/Panelsmith.ini"), before);
-        QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+        QCOMPARE(fileContents(folder + "/Panelsmith.ini"), before);
+        QCOMPARE(folderEntries(folder), QStringList{"Panelsmith.ini"});
     }
 
     FileSizeLimit roomEnough(size);
     QVERIFY(project->save(folder));
-    QCOMPARE(contents(folder + "/Panelsmith.ini"), after);
-    QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+    QCOMPARE(fileContents(folder + "/Panelsmith.ini"), after);
+    QCOMPARE(folderEntries(folder), QStringList{"Panelsmith.ini"});
 }
 
 void TestComicProject::saveOnFullDisk_data()
@@ -789,7 +776,7 @@ void TestComicProject::saveOnFullDisk()
         QSKIP("no right to mount a file system of the test's own");
     const QString folder = disk.filePath("project");
     QVERIFY(project("Old Author", 3)->save(folder));
-    const QByteArray before = contents(folder + "/Panelsmith.ini");
+    const QByteArray before = fileContents(folder + "/Panelsmith.ini");
     const auto project = this->project("New Author", pageCount);
     const QByteArray after = savedText(*project);
 
@@ -797,18 +784,18 @@ void TestComicProject::saveOnFullDisk()
     for (qint64 room = 0; room < after.size() + 3 * 4096; room += 4096) {
         const qint64 left = disk.leaveFree(room);
         const bool saved = project->save(folder);
-        QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+        QCOMPARE(folderEntries(folder), QStringList{"Panelsmith.ini"});
         if (saved) {
             QVERIFY2(left >= after.size(), qPrintable(QString::number(left)));
             break;
         }
         ++fullDisks;
-        QCOMPARE(contents(folder + "/Panelsmith.ini"), before);
+        QCOMPARE(fileContents(folder + "/Panelsmith.ini"), before);
     }
     QVERIFY(fullDisks > after.size() / 4096);
     disk.leaveFree(after.size() + 64 * 1024);
     QVERIFY(project->save(folder));
-    QCOMPARE(contents(folder + "/Panelsmith.ini"), after);
+    QCOMPARE(fileContents(folder + "/Panelsmith.ini"), after);
 }
 
 // Something that is not a regular file in the project file's place is
@@ -883,13 +870,13 @@ void TestComicProject::projectFileNotRegular()
         QCOMPARE(mode(fileName), mode_t(S_IFCHR));
     } else if (kind == "folder") {
         QCOMPARE(mode(fileName), mode_t(S_IFDIR));
-        QVERIFY(entries(fileName).isEmpty());
+        QVERIFY(folderEntries(fileName).isEmpty());
     } else {
         const QString target = kind == "link to a pipe" ? pipe : device;
         QCOMPARE(QFileInfo(fileName).symLinkTarget(), target);
         QCOMPARE(mode(target), mode_t(kind == "link to a pipe" ? S_IFIFO : S_IFCHR));
     }
-    QCOMPARE(entries(folder), QStringList{"Panelsmith.ini"});
+    QCOMPARE(folderEntries(folder), QStringList{"Panelsmith.ini"});
 }
 
 void TestComicProject::indexInProject()

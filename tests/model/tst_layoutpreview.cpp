@@ -1,7 +1,7 @@
 #include "comiclayout.h"
-#include "fixtures.h"
 #include "fileaccesswatch.h"
 #include "messagecapture.h"
+#include "testfiles.h"
 
 #include <QPainter>
 #include <QPixmapCache>
@@ -336,7 +336,7 @@ void TestLayoutPreview::fileSizeLimit()
     const QString largest = writeFixture(m_dir->path(), "largest.json", padded);
     QVERIFY(!ComicLayout::preview(largest, 84, 120).isNull());
 
-    const QString tooLarge = writeFixture(m_dir->path(), "too large.json", padded + ' ');
+    const QString tooLarge = writeSparseFixture(m_dir->path(), "too large.json", "{\"layout\": []}", limit + 1);
     FileAccessWatch watch(tooLarge);
     for (int call = 0; call < 2; ++call) {
         MessageCapture messages;

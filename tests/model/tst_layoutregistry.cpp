@@ -1,6 +1,7 @@
 #include "comiclayout.h"
 #include "fileaccesswatch.h"
 #include "fixtures.h"
+#include "testfiles.h"
 
 #include <QtTest>
 
@@ -212,7 +213,7 @@ void TestLayoutRegistry::badFilesCountZero()
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 131 + 7) % 256);
     writeFixture(folder, "garbage.json", garbage);
-    writeFixture(folder, "large.json", R"({"tags":["Large"],"layout":[)" + QByteArray(32 * 1024 * 1024, ' '));
+    writeSparseFixture(folder, "large.json", R"({"tags":["Large"],"layout":[)", 32 * 1024 * 1024);
     writeFixture(folder, "nested.json", R"({"tags":["Deep"],"layout":)" + QByteArray(100000, '['));
     QVERIFY(QDir(folder).mkdir("folder.json"));
     writeFixture(folder, "good.json", rowsLayout(2));
@@ -274,7 +275,7 @@ void TestLayoutRegistry::filesAboveTheSizeLimitAreNotRead()
     const QByteArray layout = R"({"tags":["Large"],"layout":[{"type":"rect","data":{}}]})";
     const QByteArray padding(16 * 1024 * 1024 - layout.size(), ' ');
     writeFixture(folder, "largest.json", layout + padding);
-    const QString tooLarge = writeFixture(folder, "too large.json", layout + padding + ' ');
+    const QString tooLarge = writeSparseFixture(folder, "too large.json", layout, 16 * 1024 * 1024 + 1);
 
     FileAccessWatch watch(tooLarge);
     ComicLayout::loadLayouts(folder);

@@ -1,5 +1,6 @@
 #include "comiclayout.h"
 #include "fixtures.h"
+#include "testfiles.h"
 
 #include <QtTest>
 

@@ -1,8 +1,7 @@
 #include "wholefile.h"
-#include "fixtures.h"
 #include "filesystemlimits.h"
+#include "testfiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,10 +22,6 @@ private slots:
     void fullDiskAnywhere();
 
 private:
-    // What the folder holds besides the file, temporary files included.
-    static QStringList entries(const QString &folder);
-    static QByteArray contents(const QString &path);
-
     // A document of some size whose every byte differs from its neighbours'.
     const QByteArray document = [] {
         QByteArray bytes;
@@ -43,30 +38,19 @@ void TestWholeFile::init()
     QVERIFY(folder->isValid());
 }
 
-QStringList TestWholeFile::entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
-QByteArray TestWholeFile::contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 void TestWholeFile::writesAndReplaces()
 {
     const QString path = folder->filePath(QStringLiteral("Page.kra"));
     QString error = QStringLiteral("untouched");
     QVERIFY(writeWholeFile(path, document, &error));
-    QCOMPARE(contents(path), document);
+    QCOMPARE(fileContents(path), document);
     QCOMPARE(error, QStringLiteral("untouched"));
 
     QVERIFY(writeWholeFile(path, "shorter"));
-    QCOMPARE(contents(path), QByteArray("shorter"));
+    QCOMPARE(fileContents(path), QByteArray("shorter"));
     QVERIFY(writeWholeFile(path, QByteArray()));
-    QCOMPARE(contents(path), QByteArray());
-    QCOMPARE(entries(folder->path()), QStringList{"Page.kra"});
+    QCOMPARE(fileContents(path), QByteArray());
+    QCOMPARE(folderEntries(folder->path()), QStringList{"Page.kra"});
 }
 
 void TestWholeFile::regularFiles()
@@ -88,7 +72,7 @@ void TestWholeFile::unwritableFolder()
     QString error;
     QVERIFY(!writeWholeFile(plain + QLatin1String("/Page.kra"), document, &error));
     QCOMPARE(error, QStringLiteral("Not a directory"));
-    QCOMPARE(entries(folder->path()), QStringList{"plain"});
+    QCOMPARE(folderEntries(folder->path()), QStringList{"plain"});
 }
 
 // Wherever the disk runs out, the old file stays as it was and no temporary
@@ -106,13 +90,13 @@ void TestWholeFile::fileSizeLimitAnywhere()
         }
         QVERIFY2(!written, qPrintable(QString::number(limit)));
         QCOMPARE(error, QStringLiteral("File too large"));
-        QCOMPARE(contents(path), QByteArray("earlier document"));
-        QCOMPARE(entries(folder->path()), QStringList{"Page.kra"});
+        QCOMPARE(fileContents(path), QByteArray("earlier document"));
+        QCOMPARE(folderEntries(folder->path()), QStringList{"Page.kra"});
     }
 
     FileSizeLimit roomEnough(document.size());
     QVERIFY(writeWholeFile(path, document));
-    QCOMPARE(contents(path), document);
+    QCOMPARE(fileContents(path), document);
 }
 
 void TestWholeFile::fullDiskAnywhere()
@@ -132,13 +116,13 @@ void TestWholeFile::fullDiskAnywhere()
         QString error;
         QVERIFY2(!writeWholeFile(path, document, &error), qPrintable(QString::number(left)));
         QCOMPARE(error, QStringLiteral("No space left on device"));
-        QCOMPARE(contents(path), QByteArray("earlier document"));
-        QCOMPARE(entries(disk.path()), (QStringList{".filler", "Page.kra"}));
+        QCOMPARE(fileContents(path), QByteArray("earlier document"));
+        QCOMPARE(folderEntries(disk.path()), (QStringList{".filler", "Page.kra"}));
     }
     QVERIFY(fullDisks > 20);
     disk.leaveFree(document.size() + 8192);
     QVERIFY(writeWholeFile(path, document));
-    QCOMPARE(contents(path), document);
+    QCOMPARE(fileContents(path), document);
 }
 
 QTEST_GUILESS_MAIN(TestWholeFile)
