@@ -78,7 +78,8 @@ WrittenDocument readWrittenDocument(const QString &fileName)
 // and from the variables Python reads for its home and paths. A virtual
 // environment or a pyenv or conda Python of the caller's shell would leave it
 // without the PyQt5 of the system's Python, so Krita sees none of those
-// variables and, on PATH, only its own folder and the system's.
+// variables and, on PATH, only its own folder and the system's. Its Python
+// path is the folder of the test's script.
 QProcessEnvironment kritaEnvironment(const QString &kritarunner)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -89,6 +90,9 @@ QProcessEnvironment kritaEnvironment(const QString &kritarunner)
     environment.remove(QStringLiteral("VIRTUAL_ENV"));
     environment.remove(QStringLiteral("__PYVENV_LAUNCHER__"));
     environment.insert(QStringLiteral("PATH"), QFileInfo(kritarunner).absolutePath() + QLatin1String(":/usr/bin:/bin"));
+    environment.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(KRITA_PROOF_SCRIPT_DIR));
+    // The script is imported from the source tree, which gets no bytecode.
+    environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
     return environment;
 }
 
@@ -165,9 +169,6 @@ void TestKritaProof::initTestCase()
     environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("PYTHONPATH"), QStringLiteral(KRITA_PROOF_SCRIPT_DIR));
-    // The script is imported from the source tree, which gets no bytecode.
-    environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
 
     QProcess krita;
     krita.setProcessEnvironment(environment);
