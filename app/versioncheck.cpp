@@ -26,6 +26,8 @@ VersionCheck::VersionCheck(QObject *parent)
     });
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [this] { finish(Failed); });
+    pendingReport.setSingleShot(true);
+    connect(&pendingReport, &QTimer::timeout, this, [this] { emit finished(m_outcome); });
 }
 
 VersionCheck::~VersionCheck()
@@ -51,11 +53,11 @@ void VersionCheck::start(const QUrl &url, const QString &currentVersion)
     m_url = url;
     m_currentVersion = currentVersion;
     if (url.scheme() != QLatin1String("http") || url.host().isEmpty()) {
-        // Like any failed request, reported once the caller has returned.
-        deadline.start(0);
+        finish(Failed);
         return;
     }
     deadline.start(m_timeout);
+    // A connection the system refuses at once fails in here already.
     socket.connectToHost(url.host(), quint16(url.port(80)));
 }
 
@@ -105,13 +107,18 @@ void VersionCheck::readReply(bool closed)
 void VersionCheck::stop()
 {
     deadline.stop();
+    pendingReport.stop();
     const QSignalBlocker blocker(socket);
     socket.abort();
     received = QByteArray();
 }
 
+// The report waits for the event loop: an outcome may be known inside
+// start() or in the middle of the socket's own signals, and neither may see
+// the check started again or deleted under them.
 void VersionCheck::finish(Outcome outcome)
 {
     stop();
-    emit finished(outcome);
+    m_outcome = outcome;
+    pendingReport.start(0);
 }

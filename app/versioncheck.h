@@ -35,8 +35,10 @@ public:
 
     // Fetches the update document at url, an http address, and compares its
     // version with currentVersion. Every check ends in finished(), a failed
-    // one too, and never before start() has returned. Starting again drops
-    // a check still running without a report.
+    // one too. The report comes from the event loop, never before start()
+    // has returned, so that its receiver may start the check again or delete
+    // it. Starting again drops a check still running, or a report not yet
+    // delivered, without a word.
     void start(const QUrl &url, const QString &currentVersion);
 
 signals:
@@ -53,6 +55,8 @@ private:
     int m_timeout = DefaultTimeout;
     QTcpSocket socket;
     QTimer deadline;
+    QTimer pendingReport;
+    Outcome m_outcome = Failed;
     QByteArray received;
 };
 

@@ -42,6 +42,12 @@ QList<QByteArray> UpdateServer::requests() const
     return received;
 }
 
+QList<QByteArray> UpdateServer::tunnels() const
+{
+    QMutexLocker locker(&mutex);
+    return tunnelled;
+}
+
 int UpdateServer::dropped() const
 {
     QMutexLocker locker(&mutex);
@@ -77,14 +83,19 @@ void UpdateServer::serve(QTcpSocket &socket)
     served.start();
     sent = 0;
     QByteArray head;
-    while (!head.contains("\r\n\r\n")) {
-        if (!socket.waitForReadyRead(slice) && clientGone(socket))
+    if (!readHead(socket, &head))
+        return;
+    if (head.startsWith("CONNECT ")) {
+        {
+            QMutexLocker locker(&mutex);
+            tunnelled << head.left(head.indexOf("\r\n"));
+        }
+        if (!send(socket, "HTTP/1.1 200 Connection established\r\n\r\n") || !readHead(socket, &head))
             return;
-        head += socket.readAll();
     }
     {
         QMutexLocker locker(&mutex);
-        received << head.left(head.indexOf("\r\n\r\n") + 2);
+        received << head;
     }
 
     switch (behaviour) {
@@ -120,6 +131,21 @@ void UpdateServer::serve(QTcpSocket &socket)
     }
     if (socket.state() == QAbstractSocket::ConnectedState)
         socket.waitForDisconnected(slice);
+}
+
+// Reads one request head, without its empty line; false when the client has
+// gone or the server stops first. A client sends nothing more before it has
+// its answer.
+bool UpdateServer::readHead(QTcpSocket &socket, QByteArray *head)
+{
+    head->clear();
+    while (!head->contains("\r\n\r\n")) {
+        if (!socket.waitForReadyRead(slice) && clientGone(socket))
+            return false;
+        *head += socket.readAll();
+    }
+    head->truncate(head->indexOf("\r\n\r\n") + 2);
+    return true;
 }
 
 // Sends all of data; false when the client has gone or the server stops.

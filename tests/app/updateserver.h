@@ -19,6 +19,10 @@ class QTcpSocket;
 // time: it reads the request head, records it and then behaves as set
 // before start().
 //
+// It also serves clients that take it for their HTTP proxy: it grants the
+// tunnel a CONNECT asks for, records where it was to lead, and serves the
+// request that comes through it itself.
+//
 // Every connection ends by itself: the server never sends more than
 // maximumStreamSize bytes, never serves one longer than maximumServeTime,
 // and stops at once when the client goes.
@@ -54,6 +58,8 @@ public:
 
     // The request heads received so far, in order.
     QList<QByteArray> requests() const;
+    // The request lines of the tunnels asked for so far, in order.
+    QList<QByteArray> tunnels() const;
     // Connections that the client closed before the server was done with them.
     int dropped() const;
     // Whether a connection is being served.
@@ -64,6 +70,7 @@ protected:
 
 private:
     void serve(QTcpSocket &socket);
+    bool readHead(QTcpSocket &socket, QByteArray *head);
     bool send(QTcpSocket &socket, const QByteArray &data);
     bool pause(QTcpSocket &socket, int milliseconds);
     bool clientGone(QTcpSocket &socket);
@@ -76,6 +83,7 @@ private:
     qint64 sent = 0;
     mutable QMutex mutex;
     QList<QByteArray> received;
+    QList<QByteArray> tunnelled;
     int droppedCount = 0;
 };
 
