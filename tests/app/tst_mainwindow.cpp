@@ -1,5 +1,7 @@
+#include "aboutdialog.h"
 #include "comiclayout.h"
 #include "comicpage.h"
+#include "config-panelsmith.h"
 #include "krapagegenerator.h"
 #include "mainwindow.h"
 #include "mainwindowdriver.h"
@@ -97,6 +99,7 @@ private slots:
     void pageWithoutLayoutIsReported();
     void userLayoutsBesideTheExecutableAreListed();
     void aboutAndHelpAreCreatedOnceAndKept();
+    void aboutHasTheAddressesOfTheBuild();
     void helpOpensWebLinksOnTheDesktop();
     void layoutConfigurationReachesTheDocument();
     void galleryFollowsTheOrientation();
@@ -429,6 +432,22 @@ void TestMainWindow::aboutAndHelpAreCreatedOnceAndKept()
     QTRY_VERIFY(help->isVisible());
     QCOMPARE(help->source().fileName(), QStringLiteral("index.html"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+}
+
+// The homepage and the update server are settings of the build, which the
+// about dialog learns from the window alone.
+void TestMainWindow::aboutHasTheAddressesOfTheBuild()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("about_pushButton")), Qt::LeftButton);
+    auto *about = window.findChild<AboutDialog *>();
+    QVERIFY(about);
+    QCOMPARE(about->homepage(), QStringLiteral(PANELSMITH_HOMEPAGE_URL));
+    QCOMPARE(about->updateUrl(), QUrl(QStringLiteral(PANELSMITH_UPDATE_URL)));
+    QVERIFY(about->updateUrl().isValid());
+    about->close();
 }
 
 // The licence links to the web: that page opens in the desktop's browser,
