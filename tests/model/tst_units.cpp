@@ -84,6 +84,11 @@ void TestUnits::mmToPx_data()
     QTest::newRow("single-precision factor") << 41.91f << 150 << 248;
     QTest::newRow("single-precision factor, long") << 25328.033203125f << 3 << 2992;
     QTest::newRow("exact product") << 1.27f << 150 << 7;
+    // At about a fifth of the resolutions the form allows, the factor divided
+    // in single precision is another float, one pixel more on these pages.
+    QTest::newRow("A4 height at 6534 ppi") << 297.0f << 6534 << 76401;
+    QTest::newRow("B5 height at 9072 ppi") << 257.0f << 9072 << 91791;
+    QTest::newRow("largest custom size at the highest resolution") << 9999.0f << 9999 << 3936220;
 }
 
 void TestUnits::mmToPx()
