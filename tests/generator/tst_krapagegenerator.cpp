@@ -525,7 +525,10 @@ void TestKraPageGenerator::unreadableLayoutIsRefused()
     if (situation == QLatin1String("not JSON")) {
         writeFixture(folder.path(), QStringLiteral("layout.json"), "{\"layout\": [");
     } else if (situation == QLatin1String("larger than 16 MiB")) {
-        writeSparseFixture(folder.path(), QStringLiteral("layout.json"), TwoFrames, 16 * 1024 * 1024 + 1);
+        // A good layout but for its size: read, it would give a document.
+        const int limit = 16 * 1024 * 1024;
+        writeFixture(folder.path(), QStringLiteral("layout.json"),
+                     TwoFrames + QByteArray(limit + 1 - TwoFrames.size(), ' '));
     } else if (situation != QLatin1String("missing")) {
         writeFixture(folder.path(), QStringLiteral("layout.json"), TwoFrames);
         page->layout()->setFilename(layoutFile);

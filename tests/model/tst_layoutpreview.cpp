@@ -338,6 +338,7 @@ void TestLayoutPreview::fileSizeLimit()
 
     const QString tooLarge = writeSparseFixture(m_dir->path(), "too large.json", "{\"layout\": []}", limit + 1);
     FileAccessWatch watch(tooLarge);
+    QVERIFY(watch.isWatching());
     for (int call = 0; call < 2; ++call) {
         MessageCapture messages;
         QVERIFY(ComicLayout::preview(tooLarge, 84, 120).isNull());
@@ -345,6 +346,9 @@ void TestLayoutPreview::fileSizeLimit()
                  QStringList{"Warning: layout file \"" + tooLarge + "\" is larger than 16 MiB."});
     }
     QCOMPARE(watch.reads(), 0);
+    // The watch sees the file read, and so would have seen it above.
+    QCOMPARE(qint64(fileContents(tooLarge).size()), limit + 1);
+    QVERIFY(watch.reads() > 0);
 }
 
 void TestLayoutPreview::cacheKeys()

@@ -273,16 +273,22 @@ void TestLayoutRegistry::filesAboveTheSizeLimitAreNotRead()
 {
     const QString folder = makeFolder("sizes");
     const QByteArray layout = R"({"tags":["Large"],"layout":[{"type":"rect","data":{}}]})";
-    const QByteArray padding(16 * 1024 * 1024 - layout.size(), ' ');
-    writeFixture(folder, "largest.json", layout + padding);
-    const QString tooLarge = writeSparseFixture(folder, "too large.json", layout, 16 * 1024 * 1024 + 1);
+    const int limit = 16 * 1024 * 1024;
+    writeFixture(folder, "largest.json", layout + QByteArray(limit - layout.size(), ' '));
+    // As good a layout, one byte longer: read, it would be listed as the other is.
+    const QString tooLarge =
+        writeFixture(folder, "too large.json", layout + QByteArray(limit + 1 - layout.size(), ' '));
 
     FileAccessWatch watch(tooLarge);
+    QVERIFY(watch.isWatching());
     ComicLayout::loadLayouts(folder);
     QCOMPARE(tagged("0 Frames", folder), QStringList{"too large.json"});
     QCOMPARE(tagged("1 Frames", folder), QStringList{"largest.json"});
     QCOMPARE(tagged("Large", folder), QStringList{"largest.json"});
     QCOMPARE(watch.reads(), 0);
+    // The watch sees the file read, and so would have seen it above.
+    QCOMPARE(fileContents(tooLarge).size(), limit + 1);
+    QVERIFY(watch.reads() > 0);
 }
 
 QTEST_MAIN(TestLayoutRegistry)
