@@ -93,6 +93,14 @@ bool resetPeakMemory()
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
+// A port of this machine that nobody listens on, 0 when the system gives
+// none out: one that a server had and has given back.
+quint16 closedPort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0;
+}
+
 // The deadline of the checks against hostile servers, in milliseconds: the
 // program's is longer, but every limit of the check holds the same.
 const int shortDeadline = 2000;
@@ -443,10 +451,8 @@ void TestVersionCheck::noServer_data()
 {
     QTest::addColumn<QUrl>("url");
 
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const quint16 port = closedPort();
+    QVERIFY(port != 0);
 
     QTest::newRow("empty") << QUrl();
     QTest::newRow("no host") << QUrl("http:///files/Panelsmith/version.json");
@@ -562,10 +568,9 @@ void TestVersionCheck::receiverOfTheReport_data()
     QTest::addColumn<VersionCheck::Outcome>("outcome");
     QTest::addColumn<bool>("deletes");
 
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const QUrl nobody(QString("http://127.0.0.1:%1/version.json").arg(closed.serverPort()));
-    closed.close();
+    const quint16 port = closedPort();
+    QVERIFY(port != 0);
+    const QUrl nobody(QString("http://127.0.0.1:%1/version.json").arg(port));
 
     // The ways a check ends, each where the program learns of it: before it
     // asks, from the system at once or later, from the reply, from its
